@@ -1,0 +1,13 @@
+#include "Cursor.h"
+
+namespace korva::db {
+
+int Cursor::indexOf(const QString &name) const
+{
+    for (int i = 0; i < columnCount(); ++i)
+        if (column(i).name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+} // namespace korva::db

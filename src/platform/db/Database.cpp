@@ -1,0 +1,285 @@
+#include "Database.h"
+
+#include "DatabaseError.h"
+#include "OracleTranslator.h"
+#include "SqliteEngine.h"
+#include "Translation.h"
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <sqlite3.h>
+
+namespace korva::db {
+
+namespace {
+
+constexpr int maxCallDepth = 32;
+
+std::unique_ptr<SqlEngine> engineFor(QSqlDatabase &connection)
+{
+    if (!connection.isOpen())
+        throw DatabaseError(QStringLiteral("the database connection is not open"));
+    const QString driver = connection.driverName();
+    if (driver == QLatin1String("QSQLITE")) {
+        const QVariant handle = connection.driver()->handle();
+        if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+            throw DatabaseError(QStringLiteral("the SQLite driver gives no connection handle"));
+        sqlite3 *db = *static_cast<sqlite3 *const *>(handle.constData());
+        if (!db)
+            throw DatabaseError(QStringLiteral("the SQLite connection is closed"));
+        return std::make_unique<SqliteEngine>(db);
+    }
+    throw DatabaseError(QStringLiteral("database driver %1 is not supported").arg(driver));
+}
+
+QVariant withKind(const Param &param)
+{
+    const QVariant &v = param.value;
+    if (v.isNull() || !v.isValid())
+        return QVariant();
+    switch (param.kind) {
+    case FieldKind::Number: {
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        return ok ? QVariant(d) : v;
+    }
+    case FieldKind::Integer: {
+        bool ok = false;
+        const qlonglong i = v.toLongLong(&ok);
+        return ok ? QVariant(i) : v;
+    }
+    case FieldKind::Text:
+        return QVariant(v.toString());
+    case FieldKind::DateTime:
+        return v.canConvert<QDateTime>() && v.toDateTime().isValid() ? QVariant(v.toDateTime()) : v;
+    case FieldKind::Blob:
+        return QVariant(v.toByteArray());
+    case FieldKind::Unknown:
+        break;
+    }
+    return v;
+}
+
+// Runs the steps of a BEGIN ... END block with its variables.
+class BlockRunner {
+public:
+    BlockRunner(SqlEngine &engine, OracleTranslator &translator) : m_engine(engine), m_translator(translator) {}
+
+    qint64 run(const std::vector<BlockStep> &steps, Params &variables, int depth)
+    {
+        if (depth > maxCallDepth)
+            throw DatabaseError(QStringLiteral("ORA-06550: routine calls nested too deeply"));
+        qint64 rows = 0;
+        for (const BlockStep &step : steps)
+            rows = runStep(step, variables, depth);
+        return rows;
+    }
+
+private:
+    std::vector<QVariant> oneRow(const EngineSql &sql, const Params &variables)
+    {
+        auto cursor = m_engine.query(sql, bindValues(sql.paramNames, variables));
+        if (!cursor->next())
+            throw DatabaseError(QStringLiteral("ORA-01403: no data found"));
+        std::vector<QVariant> values;
+        for (int i = 0; i < cursor->columnCount(); ++i)
+            values.push_back(cursor->value(i));
+        if (cursor->next())
+            throw DatabaseError(QStringLiteral("ORA-01422: exact fetch returns more than requested number of rows"));
+        return values;
+    }
+
+    qint64 runStep(const BlockStep &step, Params &variables, int depth)
+    {
+        switch (step.kind) {
+        case BlockStep::Kind::Exec:
+            return m_engine.execute(step.sql, bindValues(step.sql.paramNames, variables));
+        case BlockStep::Kind::SelectInto: {
+            const auto values = oneRow(step.sql, variables);
+            for (qsizetype i = 0; i < step.intoNames.size() && size_t(i) < values.size(); ++i)
+                variables.set(step.intoNames[i], values[size_t(i)]);
+            return 0;
+        }
+        case BlockStep::Kind::If: {
+            const bool holds = oneRow(step.sql, variables).front().toInt() == 1;
+            return run(holds ? step.thenSteps : step.elseSteps, variables, depth);
+        }
+        case BlockStep::Kind::Call:
+            return call(step, variables, depth);
+        case BlockStep::Kind::Raise: {
+            const auto values = oneRow(step.sql, variables);
+            const int code = std::abs(values[0].toInt());
+            throw DatabaseError(QStringLiteral("ORA-%1: %2").arg(code, 5, 10, QLatin1Char('0')).arg(values[1].toString()));
+        }
+        case BlockStep::Kind::SetContext: {
+            const auto values = oneRow(step.sql, variables);
+            m_engine.setContext(values[0].toString(), values[1].toString(), values[2]);
+            return 0;
+        }
+        case BlockStep::Kind::Nothing:
+            return 0;
+        }
+        return 0;
+    }
+
+    qint64 call(const BlockStep &step, const Params &variables, int depth)
+    {
+        const RoutineInfo *routine = m_engine.findRoutine(step.routine);
+        if (!routine)
+            throw DatabaseError(QStringLiteral("ORA-06550: routine %1 does not exist").arg(step.routine));
+        Params arguments;
+        if (!step.sql.text.isEmpty()) {
+            const auto values = oneRow(step.sql, variables);
+            for (qsizetype i = 0; i < routine->parameters.size() && size_t(i) < values.size(); ++i)
+                arguments.set(routine->parameters[i], values[size_t(i)]);
+        }
+        const auto body = m_translator.procedureBody(*routine);
+        return run(body->steps, arguments, depth + 1);
+    }
+
+    SqlEngine &m_engine;
+    OracleTranslator &m_translator;
+};
+
+// Whatever a block writes stays only when the whole block succeeds.
+class SavepointGuard {
+public:
+    SavepointGuard(SqlEngine &engine, const QString &name) : m_engine(engine), m_name(name) { m_engine.savepoint(m_name); }
+    ~SavepointGuard()
+    {
+        if (m_released)
+            return;
+        try {
+            m_engine.rollbackToSavepoint(m_name);
+            m_engine.releaseSavepoint(m_name);
+        } catch (const DatabaseError &) {
+            // The connection already dropped the savepoint (a failed COMMIT, a lost connection).
+        }
+    }
+    void release()
+    {
+        m_engine.releaseSavepoint(m_name);
+        m_released = true;
+    }
+
+private:
+    SqlEngine &m_engine;
+    QString m_name;
+    bool m_released = false;
+};
+
+} // namespace
+
+std::vector<QVariant> bindValues(const QStringList &names, const Params &params)
+{
+    std::vector<QVariant> values;
+    values.reserve(size_t(names.size()));
+    for (const QString &name : names) {
+        const Param *param = params.find(name);
+        if (!param)
+            throw DatabaseError(QStringLiteral("ORA-01008: not all variables bound (:%1)").arg(name));
+        values.push_back(withKind(*param));
+    }
+    return values;
+}
+
+Database::Database() = default;
+
+Database::~Database()
+{
+    detach();
+}
+
+void Database::detach()
+{
+    m_translator.reset();
+    m_engine.reset();
+    m_handle = nullptr;
+}
+
+void Database::setHandle(QSqlDatabase *connection)
+{
+    detach();
+    if (!connection)
+        return;
+    m_engine = engineFor(*connection);
+    m_translator = std::make_unique<OracleTranslator>(m_engine->dialect(), m_engine.get());
+    m_handle = connection;
+}
+
+SqlEngine &Database::engine() const
+{
+    if (!m_engine)
+        throw DatabaseError(QStringLiteral("the database session is not connected"));
+    return *m_engine;
+}
+
+OracleTranslator &Database::translator() const
+{
+    engine();
+    return *m_translator;
+}
+
+std::shared_ptr<const Translation> Database::translate(const QString &oracleSql) const
+{
+    try {
+        return translator().translate(oracleSql);
+    } catch (const SqlSyntaxError &) {
+        // Malformed text: report what the engine itself says of it, when it says anything.
+        engine().checkSyntax(oracleSql);
+        throw;
+    }
+}
+
+std::unique_ptr<Cursor> Database::openQuery(const QString &oracleSql, const Params &params)
+{
+    const auto translation = translate(oracleSql);
+    if (translation->kind != Translation::Kind::Statement || !translation->sql.returnsRows)
+        throw DatabaseError(QStringLiteral("the statement is not a query"));
+    return engine().query(translation->sql, bindValues(translation->sql.paramNames, params));
+}
+
+qint64 Database::execSql(const QString &oracleSql, const Params &params)
+{
+    const auto translation = translate(oracleSql);
+    switch (translation->kind) {
+    case Translation::Kind::Statement:
+        return engine().execute(translation->sql, bindValues(translation->sql.paramNames, params));
+    case Translation::Kind::SetRole:
+        engine().setRole(translation->roleName, translation->rolePassword);
+        return 0;
+    case Translation::Kind::Block: {
+        SavepointGuard guard(engine(), QStringLiteral("ora_block"));
+        Params variables = params;
+        const qint64 rows = BlockRunner(engine(), translator()).run(translation->steps, variables, 0);
+        guard.release();
+        return rows;
+    }
+    }
+    return 0;
+}
+
+void Database::startTransaction()
+{
+    if (engine().inTransaction())
+        throw DatabaseError(QStringLiteral("a transaction is already active"));
+    engine().begin();
+}
+
+void Database::commit()
+{
+    engine().commit();
+}
+
+void Database::rollback()
+{
+    engine().rollback();
+}
+
+bool Database::inTransaction() const
+{
+    return m_engine && m_engine->inTransaction();
+}
+
+} // namespace korva::db

@@ -1,0 +1,38 @@
+#include "FieldKind.h"
+
+namespace korva::db {
+
+FieldKind fieldKindFromDeclaredType(const QString &declaredType)
+{
+    const QString t = declaredType.toUpper();
+    if (t.isEmpty())
+        return FieldKind::Unknown;
+    if (t.contains(QLatin1String("DATE")) || t.contains(QLatin1String("TIMESTAMP")))
+        return FieldKind::DateTime;
+    if (t.contains(QLatin1String("BLOB")) || t.contains(QLatin1String("RAW")) || t.contains(QLatin1String("IMAGE"))
+        || t.contains(QLatin1String("BYTEA")))
+        return FieldKind::Blob;
+    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) || t.contains(QLatin1String("TEXT")))
+        return FieldKind::Text;
+    if (t.contains(QLatin1String("INT")) && !t.contains(QLatin1String("POINT")))
+        return FieldKind::Integer;
+    if (t.contains(QLatin1String("NUM")) || t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA"))
+        || t.contains(QLatin1String("DOUB")) || t.contains(QLatin1String("DEC")))
+        return FieldKind::Number;
+    return FieldKind::Unknown;
+}
+
+QString fieldKindName(FieldKind kind)
+{
+    switch (kind) {
+    case FieldKind::Number: return QStringLiteral("number");
+    case FieldKind::Integer: return QStringLiteral("integer");
+    case FieldKind::Text: return QStringLiteral("text");
+    case FieldKind::DateTime: return QStringLiteral("date-time");
+    case FieldKind::Blob: return QStringLiteral("blob");
+    case FieldKind::Unknown: break;
+    }
+    return QStringLiteral("unknown");
+}
+
+} // namespace korva::db

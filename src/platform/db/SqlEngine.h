@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Cursor.h"
+#include "Dialect.h"
+#include "RoutineCatalog.h"
+
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+namespace korva::db {
+
+struct EngineSql;
+
+// One physical connection in one engine's dialect. Statements come translated.
+class SqlEngine : public RoutineCatalog {
+public:
+    ~SqlEngine() override = default;
+
+    virtual Dialect dialect() const = 0;
+    virtual std::unique_ptr<Cursor> query(const EngineSql &sql, const std::vector<QVariant> &binds) = 0;
+    virtual qint64 execute(const EngineSql &sql, const std::vector<QVariant> &binds) = 0;
+    // Prepares text as it stands and throws the engine's error when it does not prepare.
+    virtual void checkSyntax(const QString &text) = 0;
+
+    virtual void begin() = 0;          // read committed
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+    virtual bool inTransaction() const = 0;
+    virtual void savepoint(const QString &name) = 0;
+    virtual void releaseSavepoint(const QString &name) = 0;
+    virtual void rollbackToSavepoint(const QString &name) = 0;
+
+    // Session context of the connection (namespace and attribute upper case).
+    virtual void setContext(const QString &nameSpace, const QString &attribute, const QVariant &value) = 0;
+    virtual QVariant context(const QString &nameSpace, const QString &attribute) = 0;
+
+    // Checks the password of a database role; throws DatabaseError when wrong.
+    virtual void setRole(const QString &role, const QString &password) = 0;
+    // Stores (a salted hash of) the password of a role.
+    virtual void setRolePassword(const QString &role, const QString &password) = 0;
+
+    // Creates the engine's own objects (dual, sequences, routine catalog) when absent.
+    virtual void createSystemObjects() = 0;
+    // Runs a script of the engine's own dialect (schema files).
+    virtual void runScript(const QString &script) = 0;
+    // Reloads what the engine caches about the database (routines, schemas).
+    virtual void refreshCatalog() = 0;
+};
+
+} // namespace korva::db

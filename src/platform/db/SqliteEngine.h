@@ -1,0 +1,65 @@
+#pragma once
+
+#include "SqlEngine.h"
+#include "SqliteStatementCache.h"
+
+#include <QHash>
+#include <QSet>
+
+struct sqlite3;
+
+namespace korva::db {
+
+// The SQLite engine on a connection that someone else opened. Oracle behaviour that
+// SQLite lacks comes from functions registered on the connection, removed again on
+// destruction; the session context lives in a temporary table of the connection.
+class SqliteEngine : public SqlEngine {
+public:
+    explicit SqliteEngine(sqlite3 *db);
+    ~SqliteEngine() override;
+    SqliteEngine(const SqliteEngine &) = delete;
+    SqliteEngine &operator=(const SqliteEngine &) = delete;
+
+    Dialect dialect() const override { return Dialect::Sqlite; }
+    std::unique_ptr<Cursor> query(const EngineSql &sql, const std::vector<QVariant> &binds) override;
+    qint64 execute(const EngineSql &sql, const std::vector<QVariant> &binds) override;
+    void checkSyntax(const QString &text) override;
+
+    void begin() override;
+    void commit() override;
+    void rollback() override;
+    bool inTransaction() const override;
+    void savepoint(const QString &name) override;
+    void releaseSavepoint(const QString &name) override;
+    void rollbackToSavepoint(const QString &name) override;
+
+    void setContext(const QString &nameSpace, const QString &attribute, const QVariant &value) override;
+    QVariant context(const QString &nameSpace, const QString &attribute) override;
+    void setRole(const QString &role, const QString &password) override;
+    void setRolePassword(const QString &role, const QString &password) override;
+
+    void createSystemObjects() override;
+    void runScript(const QString &script) override;
+    void refreshCatalog() override;
+
+    const RoutineInfo *findRoutine(const QString &lowerCaseName) const override;
+    bool isSchema(const QString &lowerCaseName) const override;
+
+    // Used by the registered sequence functions.
+    qint64 nextValue(const QString &sequence);
+    qint64 currentValue(const QString &sequence) const;
+
+private:
+    void exec(const QString &sql);
+    void bindAll(sqlite3_stmt *statement, const std::vector<QVariant> &binds);
+    bool tableExists(const QString &name);
+    void registerFunctions(bool install);
+
+    sqlite3 *m_db;
+    SqliteStatementCache m_statements;
+    QHash<QString, RoutineInfo> m_routines;
+    QSet<QString> m_schemas;
+    QHash<QString, qint64> m_currentValues;
+};
+
+} // namespace korva::db

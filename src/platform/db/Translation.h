@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace korva::db {
+
+// One statement in the engine's own dialect. Parameters are numbered in the text
+// (?1 / $1); paramNames[i] is the bind name (upper case) that number i+1 takes.
+// A name used twice in the Oracle text maps to one number.
+struct EngineSql {
+    QString text;
+    QStringList paramNames;
+    bool returnsRows = false;
+};
+
+// One step of a BEGIN ... END block, run in order in the caller's transaction.
+struct BlockStep {
+    enum class Kind {
+        Exec,       // sql: a statement
+        SelectInto, // sql: a query of one row; its columns go to intoNames
+        If,         // sql: a query returning 1 when the condition holds
+        Call,       // routine with its arguments evaluated by sql (one row)
+        Raise,      // sql: one row (code, message); raise_application_error
+        SetContext, // sql: one row (namespace, attribute, value)
+        Nothing     // NULL;
+    };
+    Kind kind = Kind::Nothing;
+    EngineSql sql;
+    QStringList intoNames;
+    QString routine;
+    std::vector<BlockStep> thenSteps;
+    std::vector<BlockStep> elseSteps;
+};
+
+struct Translation {
+    enum class Kind { Statement, Block, SetRole };
+    Kind kind = Kind::Statement;
+    EngineSql sql;
+    std::vector<BlockStep> steps;
+    QString roleName;
+    QString rolePassword; // a secret: never logged nor shown
+};
+
+} // namespace korva::db

@@ -1,0 +1,315 @@
+#include "Database.h"
+#include "DatabaseError.h"
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+
+using namespace korva::db;
+
+namespace {
+
+QString valueText(const QVariant &v)
+{
+    if (v.isNull())
+        return QStringLiteral("<null>");
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (v.typeId() == QMetaType::Double)
+        return QString::number(v.toDouble());
+    return v.toString();
+}
+
+} // namespace
+
+// The engine behind the layer: Oracle's behaviour on SQLite, seen through real statements.
+class SqliteEngineTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void expressions_data();
+    void expressions();
+    void rowsInOracleOrder_data();
+    void rowsInOracleOrder();
+    void hierarchyOfAJoinedSubquery();
+    void cycleEndsWithAnError();
+    void sequences();
+    void blockRunsTheBranchOfItsBoundValue();
+    void failingBlockLeavesNothingWritten();
+    void procedureFromTheCatalog();
+    void transactionsAndErrors();
+    void datesAndBlobsRoundTrip();
+    void rolePasswordIsChecked();
+    void malformedSqlGivesTheEnginesText();
+    void detachingRemovesTheFunctions();
+
+private:
+    QString rows(const QString &sql, const Params &params = {});
+    QString m_name;
+    QSqlDatabase m_connection;
+    std::unique_ptr<Database> m_db;
+};
+
+void SqliteEngineTest::init()
+{
+    m_name = QStringLiteral("engine-%1").arg(QTest::currentDataTag());
+    m_connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+    m_connection.setDatabaseName(QStringLiteral(":memory:"));
+    QVERIFY(m_connection.open());
+    m_db = std::make_unique<Database>();
+    m_db->setHandle(&m_connection);
+    m_db->engine().createSystemObjects();
+    m_db->engine().runScript(QStringLiteral(R"(
+        CREATE TABLE "k.item" (ID NUMBER PRIMARY KEY, PAI NUMBER, TIPO VARCHAR2(1), SEQ NUMBER, NOME VARCHAR2(40), COR NUMBER);
+        CREATE TABLE "k.cor" (ID NUMBER PRIMARY KEY, NOME VARCHAR2(40));
+        CREATE TABLE "k.doc" (ID NUMBER PRIMARY KEY, QUANDO DATE, DADOS BLOB, CODIGO VARCHAR2(20));
+        INSERT INTO "k.cor" VALUES (1, 'Azul'), (2, NULL);
+        INSERT INTO "k.item" VALUES
+          (1, NULL, 'G', NULL, 'Grupo A', NULL), (2, 1, 'M', 2, 'Linha', 1), (3, 1, 'M', NULL, 'Botão', NULL),
+          (4, 1, 'G', NULL, 'Grupo B', 3), (5, 4, 'M', 1, 'Tecido', 2), (6, NULL, 'C', NULL, 'Gola', NULL),
+          (7, 99, 'M', 1, 'Órfão', NULL), (8, 1, 'M', 1, 'Agulha', NULL);
+        INSERT INTO "sys.sequences" (NAME) VALUES ('k.sq_item');
+        INSERT INTO "sys.routines" VALUES ('k.pkg.renomeia', 'PROCEDURE', 'p_id,p_nome',
+          'BEGIN SELECT count(*) INTO :n FROM k.item WHERE id = :p_id; IF (:n = 0) THEN raise_application_error(-20001, ''Item '' || :p_id || '' não existe''); END IF; UPDATE k.item SET nome = :p_nome WHERE id = :p_id; END;');
+    )"));
+    m_db->engine().refreshCatalog();
+}
+
+void SqliteEngineTest::cleanup()
+{
+    m_db.reset();
+    m_connection.close();
+    m_connection = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+QString SqliteEngineTest::rows(const QString &sql, const Params &params)
+{
+    auto cursor = m_db->openQuery(sql, params);
+    QStringList out;
+    while (cursor->next()) {
+        QStringList cells;
+        for (int i = 0; i < cursor->columnCount(); ++i)
+            cells << valueText(cursor->value(i));
+        out << cells.join(u'|');
+    }
+    return out.join(u';');
+}
+
+void SqliteEngineTest::expressions_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("number joined to text") << "1 || ' KG'" << "1 KG";
+    QTest::newRow("fraction joined to text") << "2.5 || ' ' || 'PC'" << "2.5 PC";
+    QTest::newRow("null operands are skipped") << "null || ' ' || null" << " ";
+    QTest::newRow("empty result is null") << "'' || null" << "<null>";
+    QTest::newRow("empty literal is null") << "nvl('', 'vazio')" << "vazio";
+    QTest::newRow("decode matches null") << "decode(null, null, 'nulo', 'outro')" << "nulo";
+    QTest::newRow("decode default") << "decode('Z', 'P', 'Produto', 'C', 'Componente')" << "<null>";
+    QTest::newRow("nvl of decode") << "nvl(decode('F', 'U', '1 KG', null || ' ' || null), '?')" << " ";
+    QTest::newRow("rpad") << "'[' || rpad(' ', 3) || ']'" << "[   ]";
+    QTest::newRow("substr from zero") << "substr('abcdef', 0, 2)" << "ab";
+    QTest::newRow("to_number of padded text") << "TO_NUMBER(substr('000215', 1, 4)) * 3" << "6";
+    QTest::newRow("upper with accents") << "upper('ação')" << "AÇÃO";
+    QTest::newRow("numeric text equals a number column") << "(select nome from k.item where id = '5')" << "Tecido";
+    QTest::newRow("like minds the case") << "decode((select count(*) from dual where 'abc' like 'A%'), 0, 'não', 'sim')" << "não";
+    QTest::newRow("like with wildcard") << "decode((select count(*) from dual where '*BDE*USER' like '*BDE*%'), 1, 'sim', 'não')" << "sim";
+    QTest::newRow("bind used twice") << ":v || '-' || :v" << "x-x";
+    QTest::newRow("empty bind is null") << "nvl(:vazio, 'nulo')" << "nulo";
+    QTest::newRow("scalar subquery") << "(select nome from k.cor where id = 1)" << "Azul";
+}
+
+void SqliteEngineTest::expressions()
+{
+    QFETCH(QString, expression);
+    QFETCH(QString, expected);
+    QCOMPARE(rows(QStringLiteral("select ") + expression + QStringLiteral(" r from dual"),
+                  {{"v", QStringLiteral("x")}, {"vazio", QString()}}),
+             expected);
+}
+
+void SqliteEngineTest::rowsInOracleOrder_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("nulls last ascending") << "select id from k.item where pai = 1 order by seq, id" << "8;2;3;4";
+    QTest::newRow("nulls first descending") << "select id from k.item where pai = 1 order by seq desc, id" << "3;4;2;8";
+    QTest::newRow("outer join keeps rows without colour")
+        << "select i.id, c.nome from k.cor c, k.item i where c.id (+) = i.cor and i.pai = 1 order by i.id"
+        << "2|Azul;3|<null>;4|<null>;8|<null>";
+    QTest::newRow("item tree by level, type, sequence")
+        << "SELECT LEVEL, x.id FROM (SELECT i.* FROM k.item i) x START WITH pai IS NULL "
+           "CONNECT BY PRIOR id = pai ORDER BY LEVEL, tipo, seq"
+        << "1|6;1|1;2|4;2|8;2|2;2|3;3|5";
+    QTest::newRow("start with after connect by; where filters after the walk")
+        << "SELECT count(*) n FROM k.item WHERE id = :destino CONNECT BY PRIOR id = pai START WITH pai = :origem"
+        << "1";
+    QTest::newRow("level shifted by a parameter")
+        << "select (LEVEL + :p) LEVEL#2, x.id from (select * from k.item) x start with pai = 4 connect by prior id = pai"
+        << "3|5";
+    QTest::newRow("union all keeps duplicates")
+        << "select 0 s, id from k.item where id = :destino union all select 0 s, id from k.item where id = :destino"
+        << "0|5;0|5";
+}
+
+void SqliteEngineTest::rowsInOracleOrder()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, expected);
+    try {
+        QCOMPARE(rows(sql, {{"destino", 5}, {"origem", 1}, {"p", 2}}), expected);
+    } catch (const DatabaseError &e) {
+        QFAIL(qPrintable(e.message()));
+    }
+}
+
+void SqliteEngineTest::hierarchyOfAJoinedSubquery()
+{
+    // An item whose parent is missing is not reached; the LEVEL column is named LEVEL.
+    auto cursor = m_db->openQuery(QStringLiteral(
+        "SELECT LEVEL, x.* FROM (SELECT i.*, c.nome cor_nome FROM k.cor c, k.item i WHERE c.id (+) = i.cor) x "
+        "START WITH pai IS NULL CONNECT BY PRIOR id = pai ORDER BY LEVEL, tipo, seq"));
+    QCOMPARE(cursor->column(0).name, QStringLiteral("LEVEL"));
+    QVERIFY(cursor->indexOf(QStringLiteral("COR_NOME")) > 0);
+    QStringList ids;
+    while (cursor->next())
+        ids << cursor->value(cursor->indexOf(QStringLiteral("id"))).toString();
+    QCOMPARE(ids.join(u','), QStringLiteral("6,1,4,8,2,3,5"));
+}
+
+void SqliteEngineTest::cycleEndsWithAnError()
+{
+    m_db->execSql(QStringLiteral("update k.item set pai = 5 where id = 1"));
+    try {
+        rows(QStringLiteral("select id from k.item start with id = 1 connect by prior id = pai"));
+        QFAIL("a cycle gave rows");
+    } catch (const DatabaseError &e) {
+        QVERIFY2(e.message().contains(QLatin1String("ORA-01436")), qPrintable(e.message()));
+    }
+    QCOMPARE(rows(QStringLiteral("select count(*) from k.item start with id = 1 connect by nocycle prior id = pai")),
+             QStringLiteral("6"));
+}
+
+void SqliteEngineTest::sequences()
+{
+    QCOMPARE(rows(QStringLiteral("SELECT k.sq_item.NEXTVAL SEQUENCIAL FROM DUAL")), QStringLiteral("1"));
+    QCOMPARE(rows(QStringLiteral("select k.sq_item.nextval, k.sq_item.currval from dual")), QStringLiteral("2|2"));
+    m_db->execSql(QStringLiteral("insert into k.cor (id, nome) select k.sq_item.nextval + 100, nome from k.cor where nome is not null"));
+    QCOMPARE(rows(QStringLiteral("select id from k.cor where id > 100")), QStringLiteral("103"));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, rows(QStringLiteral("SELECT k.nada.NEXTVAL FROM DUAL")));
+}
+
+void SqliteEngineTest::blockRunsTheBranchOfItsBoundValue()
+{
+    const QString block = QStringLiteral(
+        "\nbegin\n\n  if (:atualizar = 1) then\n     update k.item i set cor = :destino where i.id in (select id from k.item where cor = :origem);\n"
+        "  else\n    update k.item i set nome = :destino where id in (select id from k.item where seq = :origem);\n\n  end if;\n\nend;    ");
+    m_db->execSql(block, {{"atualizar", 1}, {"origem", 1}, {"destino", 2}});
+    QCOMPARE(rows(QStringLiteral("select id from k.item where cor = 2 order by id")), QStringLiteral("2;5"));
+    m_db->execSql(block, {{"atualizar", 0}, {"origem", 2}, {"destino", QStringLiteral("Fio")}});
+    QCOMPARE(rows(QStringLiteral("select nome from k.item where id = 2")), QStringLiteral("Fio"));
+}
+
+void SqliteEngineTest::failingBlockLeavesNothingWritten()
+{
+    const QString block = QStringLiteral("BEGIN update k.item set nome = 'X' where id = 2; insert into k.cor (id) values (1); END;");
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, m_db->execSql(block));
+    QCOMPARE(rows(QStringLiteral("select nome from k.item where id = 2")), QStringLiteral("Linha"));
+    QVERIFY(!m_db->inTransaction());
+    // Inside an outer transaction the block's failure leaves the earlier work of the transaction.
+    m_db->startTransaction();
+    m_db->execSql(QStringLiteral("update k.item set nome = 'Antes' where id = 3"));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, m_db->execSql(block));
+    QVERIFY(m_db->inTransaction());
+    m_db->commit();
+    QCOMPARE(rows(QStringLiteral("select nome from k.item where id in (2, 3) order by id")), QStringLiteral("Linha;Antes"));
+}
+
+void SqliteEngineTest::procedureFromTheCatalog()
+{
+    m_db->execSql(QStringLiteral("BEGIN k.pkg.renomeia(:id, :nome); END;"), {{"id", 6}, {"nome", QStringLiteral("Colarinho")}});
+    QCOMPARE(rows(QStringLiteral("select nome from k.item where id = 6")), QStringLiteral("Colarinho"));
+    try {
+        m_db->execSql(QStringLiteral("BEGIN k.pkg.renomeia(42, 'x'); END;"));
+        QFAIL("no error for a missing item");
+    } catch (const DatabaseError &e) {
+        QCOMPARE(e.message(), QStringLiteral("ORA-20001: Item 42 não existe"));
+    }
+}
+
+void SqliteEngineTest::transactionsAndErrors()
+{
+    m_db->startTransaction();
+    QVERIFY(m_db->inTransaction());
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, m_db->startTransaction());
+    QCOMPARE(m_db->execSql(QStringLiteral("update k.item set nome = :n where pai = :p"), {{"n", QStringLiteral("Y")}, {"p", 4}}), 1);
+    m_db->rollback();
+    QCOMPARE(rows(QStringLiteral("select nome from k.item where id = 5")), QStringLiteral("Tecido"));
+    // A failing statement of several rows writes none of them.
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, m_db->execSql(QStringLiteral("insert into k.cor (id, nome) select id + 1, 'dup' from k.cor")));
+    QCOMPARE(rows(QStringLiteral("select count(*) from k.cor")), QStringLiteral("2"));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, m_db->execSql(QStringLiteral("update k.item set nome = :ausente")));
+}
+
+void SqliteEngineTest::datesAndBlobsRoundTrip()
+{
+    const QDateTime when(QDate(2025, 3, 5), QTime(14, 30, 0));
+    const QByteArray bytes("%PDF-1.4\0binary", 15);
+    m_db->execSql(QStringLiteral("insert into k.doc (id, quando, dados, codigo) values (1, :q, :d, :c)"),
+                  {{"q", when}, {"d", bytes}, {"c", 123.0}});
+    auto cursor = m_db->openQuery(QStringLiteral("select quando, dados, codigo from k.doc where codigo = :c"), {{"c", QStringLiteral("123")}});
+    QVERIFY(cursor->next());
+    QCOMPARE(cursor->column(0).kind, FieldKind::DateTime);
+    QCOMPARE(cursor->value(0).toDateTime(), when);
+    QCOMPARE(cursor->value(1).toByteArray(), bytes);
+    QCOMPARE(cursor->value(2).toString(), QStringLiteral("123"));
+    auto clock = m_db->openQuery(QStringLiteral("SELECT SYSDATE \"Data\" FROM DUAL"));
+    QVERIFY(clock->next());
+    QCOMPARE(clock->column(0).name, QStringLiteral("Data"));
+    QVERIFY(qAbs(clock->value(0).toDateTime().secsTo(QDateTime::currentDateTime())) < 5);
+}
+
+void SqliteEngineTest::rolePasswordIsChecked()
+{
+    m_db->engine().setRolePassword(QStringLiteral("KORVA_USER"), QStringLiteral("SEGREDO123"));
+    m_db->execSql(QStringLiteral("SET ROLE KORVA_USER IDENTIFIED BY SEGREDO123"));
+    try {
+        m_db->execSql(QStringLiteral("SET ROLE KORVA_USER IDENTIFIED BY ERRADA"));
+        QFAIL("a wrong password was taken");
+    } catch (const DatabaseError &e) {
+        QVERIFY(e.message().contains(QLatin1String("ORA-01979")));
+        QVERIFY(!e.message().contains(QLatin1String("ERRADA")));
+    }
+}
+
+void SqliteEngineTest::malformedSqlGivesTheEnginesText()
+{
+    try {
+        m_db->execSql(QStringLiteral("selec nome from k.cor"));
+        QFAIL("malformed SQL ran");
+    } catch (const DatabaseError &e) {
+        QCOMPARE(e.message(), QStringLiteral("near \"selec\": syntax error"));
+    }
+    try {
+        rows(QStringLiteral("select nada from k.cor"));
+        QFAIL("unknown column ran");
+    } catch (const DatabaseError &e) {
+        QCOMPARE(e.message(), QStringLiteral("no such column: nada"));
+    }
+}
+
+void SqliteEngineTest::detachingRemovesTheFunctions()
+{
+    m_db->setHandle(nullptr);
+    QSqlQuery plain(m_connection);
+    QVERIFY(!plain.exec(QStringLiteral("select ora_concat('a', 'b')")));
+    QVERIFY(plain.exec(QStringLiteral("select upper('a')")));
+}
+
+QTEST_GUILESS_MAIN(SqliteEngineTest)
+#include "tst_sqliteengine.moc"
