@@ -2,12 +2,16 @@
 
 #include "DatabaseError.h"
 #include "OracleTranslator.h"
+#include "Query.h"
 #include "SqliteEngine.h"
 #include "Translation.h"
 
 #include <QDateTime>
+#include <QFileInfo>
+#include <QUuid>
 #include <QSqlDatabase>
 #include <QSqlDriver>
+#include <QSqlError>
 #include <sqlite3.h>
 
 namespace korva::db {
@@ -184,11 +188,107 @@ std::vector<QVariant> bindValues(const QStringList &names, const Params &params)
     return values;
 }
 
-Database::Database() = default;
+
+Database::Database() : m_name(QStringLiteral("Data_Base")) {}
 
 Database::~Database()
 {
+    for (Query *query : m_queries)
+        query->m_database = nullptr;
+    m_queries.clear();
     detach();
+    dropOwnConnection();
+}
+
+QString Database::paramValue(const QString &name) const
+{
+    for (const QString &line : m_params) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq >= 0 && line.left(eq).trimmed().compare(name.trimmed(), Qt::CaseInsensitive) == 0)
+            return line.mid(eq + 1);
+    }
+    return QString();
+}
+
+bool Database::hasParam(const QString &name) const
+{
+    for (const QString &line : m_params) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq >= 0 && line.left(eq).trimmed().compare(name.trimmed(), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+void Database::open()
+{
+    if (connected())
+        return;
+    const QString server = paramValue(QStringLiteral("SERVER NAME")).trimmed();
+    if (server.isEmpty())
+        throw DatabaseError(QStringLiteral("the session %1 has no SERVER NAME to connect to").arg(m_name));
+    if (server.startsWith(QLatin1String("postgresql://")) || server.startsWith(QLatin1String("postgres://")))
+        throw DatabaseError(QStringLiteral("PostgreSQL connections are not supported yet"));
+    const QString path = server.startsWith(QLatin1String("sqlite:")) ? server.mid(7) : server;
+    if (!QFileInfo::exists(path))
+        throw DatabaseError(QStringLiteral("database file %1 does not exist").arg(path));
+    m_ownConnection = QStringLiteral("korva-own-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    m_ownHandle = std::make_unique<QSqlDatabase>(QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_ownConnection));
+    m_ownHandle->setDatabaseName(path);
+    if (!m_ownHandle->open()) {
+        const QString message = m_ownHandle->lastError().text();
+        dropOwnConnection();
+        throw DatabaseError(QStringLiteral("cannot open %1: %2").arg(path, message));
+    }
+    setHandle(m_ownHandle.get());
+    try {
+        if (afterConnect)
+            afterConnect(*this);
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void Database::close()
+{
+    closeDataSets();
+    detach();
+    dropOwnConnection();
+}
+
+void Database::dropOwnConnection()
+{
+    if (!m_ownHandle)
+        return;
+    m_ownHandle->close();
+    m_ownHandle.reset();
+    QSqlDatabase::removeDatabase(m_ownConnection);
+    m_ownConnection.clear();
+}
+
+void Database::ensureConnected()
+{
+    if (!m_engine)
+        open();
+}
+
+void Database::registerQuery(Query *query)
+{
+    if (std::find(m_queries.begin(), m_queries.end(), query) == m_queries.end())
+        m_queries.push_back(query);
+}
+
+void Database::unregisterQuery(Query *query)
+{
+    m_queries.erase(std::remove(m_queries.begin(), m_queries.end(), query), m_queries.end());
+}
+
+void Database::closeDataSets()
+{
+    const auto queries = m_queries;
+    for (Query *query : queries)
+        query->close();
 }
 
 void Database::detach()
@@ -201,6 +301,8 @@ void Database::detach()
 void Database::setHandle(QSqlDatabase *connection)
 {
     detach();
+    if (m_ownHandle && connection != m_ownHandle.get())
+        dropOwnConnection();
     if (!connection)
         return;
     m_engine = engineFor(*connection);
@@ -234,6 +336,7 @@ std::shared_ptr<const Translation> Database::translate(const QString &oracleSql)
 
 std::unique_ptr<Cursor> Database::openQuery(const QString &oracleSql, const Params &params)
 {
+    ensureConnected();
     const auto translation = translate(oracleSql);
     if (translation->kind != Translation::Kind::Statement || !translation->sql.returnsRows)
         throw DatabaseError(QStringLiteral("the statement is not a query"));
@@ -242,6 +345,7 @@ std::unique_ptr<Cursor> Database::openQuery(const QString &oracleSql, const Para
 
 qint64 Database::execSql(const QString &oracleSql, const Params &params)
 {
+    ensureConnected();
     const auto translation = translate(oracleSql);
     switch (translation->kind) {
     case Translation::Kind::Statement:
@@ -262,6 +366,7 @@ qint64 Database::execSql(const QString &oracleSql, const Params &params)
 
 void Database::startTransaction()
 {
+    ensureConnected();
     if (engine().inTransaction())
         throw DatabaseError(QStringLiteral("a transaction is already active"));
     engine().begin();

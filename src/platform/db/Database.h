@@ -5,13 +5,17 @@
 #include "SqlEngine.h"
 
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <memory>
+#include <vector>
 
 class QSqlDatabase;
 
 namespace korva::db {
 
 class OracleTranslator;
+class Query;
 struct Translation;
 
 // A session over one physical connection. Statements are written in the Oracle
@@ -24,6 +28,30 @@ public:
     ~Database();
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
+
+    // The name every query of the module uses ("Data_Base"); compared without case.
+    QString databaseName() const { return m_name; }
+    void setDatabaseName(const QString &name) { m_name = name; }
+    bool hasName(const QString &name) const { return m_name.compare(name, Qt::CaseInsensitive) == 0; }
+
+    // Connection parameters as "NAME=value" lines; names compare without case.
+    QStringList params() const { return m_params; }
+    void setParams(const QStringList &lines) { m_params = lines; }
+    QString paramValue(const QString &name) const;
+    bool hasParam(const QString &name) const;
+
+    // A connection of our own, made from the parameter "SERVER NAME" (sqlite:PATH or
+    // a PostgreSQL URI), after which afterConnect runs. Errors go to the caller.
+    void open();
+    // Closes the data sets and drops the connection (a borrowed one stays open).
+    void close();
+    bool connected() const { return m_engine != nullptr; }
+    std::function<void(Database &)> afterConnect;
+
+    // Every query on this session; closeDataSets closes them all.
+    void registerQuery(Query *query);
+    void unregisterQuery(Query *query);
+    void closeDataSets();
 
     // Attaches to a connection opened by someone else; nullptr detaches.
     // Whatever was installed on the connection is removed again on detach.
@@ -49,7 +77,15 @@ private:
     std::shared_ptr<const Translation> translate(const QString &oracleSql) const;
     void detach();
 
+    void ensureConnected();
+    void dropOwnConnection();
+
+    QString m_name;
+    QStringList m_params;
+    std::vector<Query *> m_queries;
+    QString m_ownConnection; // name of the Qt connection we opened ourselves
     QSqlDatabase *m_handle = nullptr;
+    std::unique_ptr<QSqlDatabase> m_ownHandle;
     std::unique_ptr<SqlEngine> m_engine;
     std::unique_ptr<OracleTranslator> m_translator;
 };

@@ -22,6 +22,15 @@ public:
     virtual ~RoutineCatalog() = default;
     virtual const RoutineInfo *findRoutine(const QString &lowerCaseName) const = 0;
     virtual bool isSchema(const QString &lowerCaseName) const = 0;
+    // A column of a date kind: text written into it is read as a date, as Oracle
+    // does with its session date format. table: lower case as written in SQL
+    // ("korva.clausula_in"); column: upper case.
+    virtual bool isDateColumn(const QString &table, const QString &column) const
+    {
+        Q_UNUSED(table);
+        Q_UNUSED(column);
+        return false;
+    }
 };
 
 } // namespace korva::db

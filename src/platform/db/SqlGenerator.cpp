@@ -99,10 +99,16 @@ EngineSql SqlGenerator::statement(const Statement &s)
                 cols << quoteName(c.quoted.back() ? c.last() : c.last().toUpper());
             text += QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + u')';
         }
-        if (s.query)
+        if (s.query) {
             text += u' ' + queryText(*s.query);
-        else
-            text += QStringLiteral(" VALUES (") + exprList(s.values) + u')';
+        } else {
+            QStringList values;
+            for (size_t i = 0; i < s.values.size(); ++i) {
+                const bool date = i < s.columns.size() && isDateColumn(s.table, s.columns[i]);
+                values << (date ? dateValue(s.values[i]) : expr(s.values[i]));
+            }
+            text += QStringLiteral(" VALUES (") + values.join(QStringLiteral(", ")) + u')';
+        }
         return finish(text, false);
     }
     case Statement::Kind::Update: {
@@ -111,7 +117,8 @@ EngineSql SqlGenerator::statement(const Statement &s)
             text += QStringLiteral(" AS ") + s.alias;
         QStringList sets;
         for (const Assignment &a : s.assignments)
-            sets << quoteName(a.column.quoted.back() ? a.column.last() : a.column.last().toUpper()) + QStringLiteral(" = ") + expr(a.value);
+            sets << quoteName(a.column.quoted.back() ? a.column.last() : a.column.last().toUpper()) + QStringLiteral(" = ")
+                        + (isDateColumn(s.table, a.column) ? dateValue(a.value) : expr(a.value));
         text += QStringLiteral(" SET ") + sets.join(QStringLiteral(", "));
         if (s.where)
             text += QStringLiteral(" WHERE ") + expr(s.where);
@@ -147,6 +154,21 @@ EngineSql SqlGenerator::values(const std::vector<ExprPtr> &expressions)
 EngineSql SqlGenerator::condition(const ExprPtr &c)
 {
     return finish(QStringLiteral("SELECT CASE WHEN ") + expr(c) + QStringLiteral(" THEN 1 ELSE 0 END AS v1 FROM dual"), true);
+}
+
+bool SqlGenerator::isDateColumn(const Name &table, const Name &column) const
+{
+    if (!m_catalog)
+        return false;
+    const QString name = column.quoted.back() ? column.last() : column.last().toUpper();
+    return m_catalog->isDateColumn(table.lowerJoined(), name);
+}
+
+QString SqlGenerator::dateValue(const ExprPtr &value)
+{
+    if (m_dialect != Dialect::Sqlite)
+        return expr(value);
+    return QStringLiteral("ora_to_date(") + expr(value) + u')';
 }
 
 EngineSql SqlGenerator::call(const QString &nativeName, const std::vector<ExprPtr> &arguments)

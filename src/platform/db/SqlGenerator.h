@@ -58,6 +58,8 @@ private:
     QString nullSafeEquals(const QString &a, const QString &b) const;
     QString stringLiteral(const QString &value) const;
     QString columnAlias(const ast::SelectItem &item) const;
+    bool isDateColumn(const ast::Name &table, const ast::Name &column) const;
+    QString dateValue(const ast::ExprPtr &value);
 
     Dialect m_dialect;
     const RoutineCatalog *m_catalog;

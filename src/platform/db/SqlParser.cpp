@@ -704,7 +704,7 @@ ExprPtr SqlParser::primary()
     default:
         break;
     }
-    unsupported(t);
+    fail(QStringLiteral("expected an expression"));
 }
 
 ExprPtr SqlParser::parenthesized(int offset)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace korva::db {
@@ -27,5 +28,9 @@ struct SqlToken {
 // Splits Oracle-dialect text into tokens; comments and blanks are dropped.
 // Throws TranslationError for an unterminated string, name or comment.
 std::vector<SqlToken> tokenizeSql(const QString &text);
+
+// The bind variables of a statement in order of appearance (repeats included);
+// empty when the text does not tokenize.
+QStringList bindVariableNames(const QString &text);
 
 } // namespace korva::db

@@ -142,12 +142,10 @@ private:
                 return {SqlToken::Kind::Symbol, two, start};
             }
         }
+        // Any other character is a symbol of its own: the parser names what it cannot take.
         const QChar c = m_text[m_pos];
-        if (QStringLiteral("(),.;+-*/=<>%@").contains(c)) {
-            ++m_pos;
-            return {SqlToken::Kind::Symbol, QString(c), start};
-        }
-        throw TranslationError(QStringLiteral("unexpected character '%1' in SQL at offset %2").arg(c).arg(start));
+        ++m_pos;
+        return {SqlToken::Kind::Symbol, QString(c), start};
     }
 
     const QString &m_text;
@@ -160,6 +158,19 @@ private:
 std::vector<SqlToken> tokenizeSql(const QString &text)
 {
     return Tokenizer(text).run();
+}
+
+QStringList bindVariableNames(const QString &text)
+{
+    QStringList names;
+    try {
+        for (const SqlToken &t : tokenizeSql(text))
+            if (t.kind == SqlToken::Kind::Bind)
+                names << t.text;
+    } catch (const TranslationError &) {
+        return {};
+    }
+    return names;
 }
 
 } // namespace korva::db

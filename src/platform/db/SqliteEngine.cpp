@@ -207,6 +207,7 @@ void SqliteEngine::refreshCatalog()
     names.text = QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view') AND instr(name, '.') > 0");
     for (auto cursor = query(names, {}); cursor->next();)
         m_schemas.insert(cursor->value(0).toString().section(u'.', 0, 0).toLower());
+    loadDateColumns();
     if (tableExists(QStringLiteral("sys.sequences"))) {
         EngineSql sequences;
         sequences.text = QStringLiteral("SELECT NAME FROM \"sys.sequences\" WHERE instr(NAME, '.') > 0");
@@ -227,6 +228,21 @@ void SqliteEngine::refreshCatalog()
         m_schemas.insert(info.name.section(u'.', 0, 0));
         m_routines.insert(info.name, info);
     }
+}
+
+void SqliteEngine::loadDateColumns()
+{
+    m_dateColumns.clear();
+    EngineSql sql;
+    sql.text = QStringLiteral("SELECT m.name, p.name FROM sqlite_master m, pragma_table_info(m.name) p "
+                              "WHERE m.type = 'table' AND (upper(p.type) LIKE '%DATE%' OR upper(p.type) LIKE '%TIMESTAMP%')");
+    for (auto cursor = query(sql, {}); cursor->next();)
+        m_dateColumns.insert(cursor->value(0).toString().toLower() + u'|' + cursor->value(1).toString().toUpper());
+}
+
+bool SqliteEngine::isDateColumn(const QString &table, const QString &column) const
+{
+    return m_dateColumns.contains(table + u'|' + column.toUpper());
 }
 
 const RoutineInfo *SqliteEngine::findRoutine(const QString &lowerCaseName) const

@@ -44,6 +44,7 @@ public:
 
     const RoutineInfo *findRoutine(const QString &lowerCaseName) const override;
     bool isSchema(const QString &lowerCaseName) const override;
+    bool isDateColumn(const QString &table, const QString &column) const override;
 
     // Used by the registered sequence functions.
     qint64 nextValue(const QString &sequence);
@@ -59,6 +60,8 @@ private:
     SqliteStatementCache m_statements;
     QHash<QString, RoutineInfo> m_routines;
     QSet<QString> m_schemas;
+    QSet<QString> m_dateColumns; // "table|COLUMN"
+    void loadDateColumns();
     QHash<QString, qint64> m_currentValues;
 };
 

@@ -27,6 +27,11 @@ QString oracleNumberText(double value)
     if (std::isfinite(value) && std::floor(value) == value && std::fabs(value) < 1e15)
         return QString::number(qint64(value));
     QString text = QString::number(value, 'g', 15);
+    // Oracle writes fractions below one without the leading zero: .5, -.25
+    if (text.startsWith(QLatin1String("0.")))
+        text.remove(0, 1);
+    else if (text.startsWith(QLatin1String("-0.")))
+        text.remove(1, 1);
     return text;
 }
 

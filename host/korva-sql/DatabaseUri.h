@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+namespace korva::sqltool {
+
+// Where the tool connects: "sqlite:PATH" or a libpq URI "postgresql://user@host/db".
+class DatabaseUri {
+public:
+    enum class Engine { None, Sqlite, Postgres };
+
+    // Throws UsageError when the text names no engine the tool knows.
+    static DatabaseUri parse(const QString &text);
+
+    Engine engine() const { return m_engine; }
+    bool isValid() const { return m_engine != Engine::None; }
+
+    // SQLite: the database file, "~/" expanded.
+    const QString &sqlitePath() const { return m_path; }
+
+    // PostgreSQL: the parts of the URI. The password is a secret.
+    const QString &userName() const { return m_userName; }
+    const QString &host() const { return m_host; }
+    int port() const { return m_port; }
+    const QString &databaseName() const { return m_databaseName; }
+    const QString &password() const { return m_password; }
+
+    // For messages: never contains the password.
+    QString displayText() const;
+
+private:
+    static DatabaseUri parseSqlite(const QString &path);
+    static DatabaseUri parsePostgres(const QString &text);
+
+    Engine m_engine = Engine::None;
+    QString m_path;
+    QString m_userName;
+    QString m_host;
+    int m_port = -1;
+    QString m_databaseName;
+    QString m_password;
+};
+
+} // namespace korva::sqltool

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Builds the module (Release) and starts it on the demo database, which is created on first use.
+# Extra arguments go to korva-host.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")"
+
+packages=(qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev cmake ninja-build g++
+          poppler-utils fonts-liberation)
+
+# Installs, quietly, only the Debian packages that are missing.
+install_missing() {
+    local missing=() package status
+    for package in "$@"; do
+        status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+        [ "$status" = "install ok installed" ] || missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null; then
+            echo "${0##*/}: missing Debian packages: ${missing[*]} (install them as root)" >&2
+            exit 1
+        fi
+        sudo=(sudo)
+    fi
+    echo "Installing ${missing[*]} ..."
+    "${sudo[@]}" apt-get update -qq
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
+        apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+install_missing "${packages[@]}"
+
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build-release
+
+korva_sql=build-release/host/korva-sql/korva-sql
+korva_host=build-release/host/korva-host/korva-host
+data_dir="${XDG_DATA_HOME:-$HOME/.local/share}/korva"
+database="$data_dir/demo.sqlite"
+
+if [ ! -f "$database" ]; then
+    mkdir -p "$data_dir"
+    echo "Creating the demo database $database ..."
+    "$korva_sql" --database "sqlite:$database" --create-schema --load-demo
+fi
+
+if [ -x "$korva_host" ]; then
+    exec "$korva_host" --database "sqlite:$database" "$@"
+fi
+
+cat <<INFO
+
+The demo database is ready: $database
+The desktop host (korva-host) is not built yet; query the data with korva-sql, e.g.:
+
+  $korva_sql --database sqlite:$database \\
+      "SELECT codigo_ficha_tecnica, tipo, descricao FROM korva_pcp.ficha_tecnica ORDER BY codigo_ficha_tecnica" | head
+
+See '$korva_sql --help' for every option.
+INFO
+if [ $# -gt 0 ]; then
+    echo "(arguments ignored until korva-host exists: $*)"
+fi

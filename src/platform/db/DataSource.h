@@ -1,0 +1,44 @@
+#pragma once
+
+#include "QueryObserver.h"
+
+#include <QObject>
+
+namespace korva::db {
+
+class Query;
+
+// Links one query to the widgets that show or edit it.
+class DataSource : public QObject, private QueryObserver {
+    Q_OBJECT
+
+public:
+    explicit DataSource(QObject *parent = nullptr);
+    ~DataSource() override;
+
+    Query *dataSet() const { return m_query; }
+    void setDataSet(Query *query);
+
+    bool autoEdit() const { return m_autoEdit; }
+    void setAutoEdit(bool on) { m_autoEdit = on; }
+    // Puts the query into edit when it browses a row and editing is automatic.
+    bool edit();
+
+signals:
+    void layoutChanged();
+    void recordChanged();
+    void stateChanged();
+    void dataChanged(int fieldIndex);
+
+private:
+    void queryLayoutChanged() override { emit layoutChanged(); }
+    void queryRecordChanged() override { emit recordChanged(); }
+    void queryStateChanged() override { emit stateChanged(); }
+    void queryDataChanged(int fieldIndex) override { emit dataChanged(fieldIndex); }
+    void queryDestroyed() override;
+
+    Query *m_query = nullptr;
+    bool m_autoEdit = true;
+};
+
+} // namespace korva::db

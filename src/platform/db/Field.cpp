@@ -1,0 +1,118 @@
+#include "Field.h"
+
+#include "NumberFormat.h"
+#include "Query.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace korva::db {
+
+Field::Field(Query &query, int index, const QString &name, FieldKind kind)
+    : m_query(query), m_index(index), m_name(name), m_kind(kind)
+{
+}
+
+namespace {
+
+QVariant typed(FieldKind kind, const QVariant &raw)
+{
+    if (raw.isNull() || !raw.isValid())
+        return QVariant();
+    if (kind == FieldKind::Number)
+        return raw.toDouble();
+    if (kind == FieldKind::Integer)
+        return raw.toLongLong();
+    return raw;
+}
+
+} // namespace
+
+QVariant Field::value() const
+{
+    return typed(m_kind, m_query.currentValue(m_index));
+}
+
+QVariant Field::oldValue() const
+{
+    return typed(m_kind, m_query.currentOldValue(m_index));
+}
+
+bool Field::isNull() const
+{
+    return m_query.currentValue(m_index).isNull();
+}
+
+void Field::setValue(const QVariant &value)
+{
+    m_query.setCurrentValue(m_index, value);
+}
+
+QString Field::textOf(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return QString();
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = value.toDouble();
+        QString text = std::floor(d) == d && std::fabs(d) < 1e15 ? QString::number(qint64(d)) : QString::number(d, 'g', 15);
+        text.replace(u'.', QLocale().decimalPoint());
+        return text;
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime d = value.toDateTime();
+        if (d.time() == QTime(0, 0))
+            return d.toString(QStringLiteral("dd/MM/yyyy"));
+        return d.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    }
+    case QMetaType::QDate:
+        return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    default:
+        return value.toString();
+    }
+}
+
+QString Field::asString() const
+{
+    return textOf(value());
+}
+
+double Field::asFloat() const
+{
+    return value().toDouble();
+}
+
+qlonglong Field::asInteger() const
+{
+    return qlonglong(value().toDouble());
+}
+
+QDateTime Field::asDateTime() const
+{
+    return value().toDateTime();
+}
+
+QByteArray Field::asBytes() const
+{
+    return value().toByteArray();
+}
+
+QString Field::displayText() const
+{
+    const QVariant v = value();
+    if (v.isNull())
+        return QString();
+    if ((m_kind == FieldKind::Number || m_kind == FieldKind::Integer) && !m_displayFormat.isEmpty())
+        return formatNumber(v.toDouble(), m_displayFormat, QLocale());
+    if (m_kind == FieldKind::DateTime && !m_displayFormat.isEmpty())
+        return v.toDateTime().toString(m_displayFormat);
+    return textOf(v);
+}
+
+bool Field::blobModified() const
+{
+    return m_query.currentBlobModified(m_index);
+}
+
+} // namespace korva::db

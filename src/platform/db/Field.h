@@ -1,0 +1,55 @@
+#pragma once
+
+#include "FieldKind.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+namespace korva::db {
+
+class Query;
+
+// A column of a query's current row. Values: numbers as double, integers as
+// qlonglong, text, QDateTime, QByteArray; null when empty.
+class Field {
+public:
+    Field(Query &query, int index, const QString &name, FieldKind kind);
+
+    const QString &fieldName() const { return m_name; }
+    int index() const { return m_index; }
+    FieldKind kind() const { return m_kind; }
+    bool isBlob() const { return m_kind == FieldKind::Blob; }
+
+    QVariant value() const;
+    QVariant oldValue() const; // as read from the database (null for a new row)
+    bool isNull() const;
+    void setValue(const QVariant &value); // the query must be in edit or insert state
+    void clear() { setValue(QVariant()); }
+
+    QString asString() const; // text form without display format
+    double asFloat() const;
+    qlonglong asInteger() const;
+    QDateTime asDateTime() const;
+    QByteArray asBytes() const;
+
+    // Text form of a value as the module compares it: numbers without trailing
+    // zeros, dates "dd/MM/yyyy" with the time when it is not midnight.
+    static QString textOf(const QVariant &value);
+
+    QString displayFormat() const { return m_displayFormat; }
+    void setDisplayFormat(const QString &picture) { m_displayFormat = picture; }
+    QString displayText() const; // with the display format and the default locale
+
+    // Large objects: set when the value was changed since the row was read.
+    bool blobModified() const;
+
+private:
+    Query &m_query;
+    int m_index;
+    QString m_name;
+    FieldKind m_kind;
+    QString m_displayFormat;
+};
+
+} // namespace korva::db

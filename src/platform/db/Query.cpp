@@ -1,0 +1,702 @@
+#include "Query.h"
+
+#include "Database.h"
+#include "DatabaseError.h"
+#include "QueryObserver.h"
+#include "SqlToken.h"
+#include "UpdateSql.h"
+
+#include <QSet>
+#include <algorithm>
+
+namespace korva::db {
+
+const QVariant &QueryRow::oldValue(int index) const
+{
+    return original ? (*original)[size_t(index)] : values[size_t(index)];
+}
+
+namespace {
+
+FieldKind inferKind(const std::vector<std::unique_ptr<QueryRow>> &rows, int column)
+{
+    for (const auto &row : rows) {
+        const QVariant &v = row->values[size_t(column)];
+        if (v.isNull())
+            continue;
+        switch (v.typeId()) {
+        case QMetaType::LongLong:
+        case QMetaType::Double:
+            return FieldKind::Number;
+        case QMetaType::QDateTime:
+            return FieldKind::DateTime;
+        case QMetaType::QByteArray:
+            return FieldKind::Blob;
+        default:
+            return FieldKind::Text;
+        }
+    }
+    return FieldKind::Text;
+}
+
+QVariant convertForKind(FieldKind kind, const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return QVariant();
+    switch (kind) {
+    case FieldKind::Number: {
+        if (value.typeId() == QMetaType::QString) {
+            const QString text = value.toString().trimmed();
+            if (text.isEmpty())
+                return QVariant();
+            bool ok = false;
+            const double d = text.toDouble(&ok);
+            if (!ok)
+                throw DatabaseError(QStringLiteral("'%1' is not a valid number").arg(text));
+            return d;
+        }
+        return value.toDouble();
+    }
+    case FieldKind::Integer:
+        return value.toLongLong();
+    case FieldKind::Text: {
+        const QString text = value.typeId() == QMetaType::Double ? Field::textOf(value) : value.toString();
+        return text.isEmpty() ? QVariant() : QVariant(text);
+    }
+    case FieldKind::DateTime: {
+        const QDateTime d = value.toDateTime();
+        return d.isValid() ? QVariant(d) : QVariant();
+    }
+    case FieldKind::Blob: {
+        const QByteArray bytes = value.toByteArray();
+        return bytes.isEmpty() ? QVariant() : QVariant(bytes);
+    }
+    case FieldKind::Unknown:
+        break;
+    }
+    return value;
+}
+
+} // namespace
+
+Query::Query(Database *database)
+{
+    setDatabase(database);
+}
+
+Query::~Query()
+{
+    if (m_database)
+        m_database->unregisterQuery(this);
+    const auto observers = m_observers;
+    for (QueryObserver *o : observers)
+        o->queryDestroyed();
+}
+
+void Query::setDatabase(Database *database)
+{
+    if (m_database == database)
+        return;
+    if (m_database)
+        m_database->unregisterQuery(this);
+    m_database = database;
+    if (m_database)
+        m_database->registerQuery(this);
+}
+
+void Query::syncParams()
+{
+    const QString text = sqlText();
+    if (text == m_paramsFor)
+        return;
+    Params fresh;
+    QSet<QString> seen;
+    for (const QString &name : bindVariableNames(text)) {
+        const QString key = Params::normalized(name);
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
+        if (const Param *old = m_params.find(name))
+            fresh.set(name, old->value, old->kind);
+        else
+            fresh.set(name, QVariant());
+    }
+    m_params = fresh;
+    m_paramsFor = text;
+}
+
+Param &Query::paramByName(const QString &name)
+{
+    syncParams();
+    Param *p = m_params.find(name);
+    if (!p)
+        throw DatabaseError(QStringLiteral("Parameter '%1' not found").arg(name));
+    return *p;
+}
+
+Params &Query::params()
+{
+    syncParams();
+    return m_params;
+}
+
+void Query::setParams(const Params &values)
+{
+    syncParams();
+    for (int i = 0; i < values.count(); ++i)
+        if (Param *p = m_params.find(values.at(i).name)) {
+            p->value = values.at(i).value;
+            p->kind = values.at(i).kind;
+        }
+}
+
+void Query::open()
+{
+    if (isActive())
+        return;
+    if (!m_database)
+        throw DatabaseError(QStringLiteral("query %1 has no database").arg(m_name));
+    fire(beforeOpen);
+    syncParams();
+    auto cursor = m_database->openQuery(sqlText(), m_params);
+    const int columns = cursor->columnCount();
+    std::vector<std::unique_ptr<QueryRow>> rows;
+    while (cursor->next()) {
+        auto row = std::make_unique<QueryRow>();
+        row->values.reserve(size_t(columns));
+        for (int i = 0; i < columns; ++i)
+            row->values.push_back(cursor->value(i));
+        rows.push_back(std::move(row));
+    }
+    m_fields.clear();
+    for (int i = 0; i < columns; ++i) {
+        FieldKind kind = cursor->column(i).kind;
+        if (kind == FieldKind::Unknown)
+            kind = inferKind(rows, i);
+        m_fields.push_back(std::make_unique<Field>(*this, i, cursor->column(i).name, kind));
+    }
+    m_rows = std::move(rows);
+    m_deleted.clear();
+    m_pending.clear();
+    m_current = m_rows.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_rows.empty();
+    m_state = State::Browse;
+    notifyLayout();
+    notifyState();
+    fire(afterOpen);
+    fire(afterScroll);
+}
+
+void Query::close()
+{
+    if (!isActive())
+        return;
+    fire(beforeClose);
+    m_rows.clear();
+    m_deleted.clear();
+    m_pending.clear();
+    m_fields.clear();
+    m_current = -1;
+    m_bof = m_eof = true;
+    m_state = State::Inactive;
+    notifyLayout();
+    notifyState();
+    fire(afterClose);
+}
+
+void Query::refresh()
+{
+    close();
+    open();
+}
+
+qint64 Query::execSql()
+{
+    if (!m_database)
+        throw DatabaseError(QStringLiteral("query %1 has no database").arg(m_name));
+    syncParams();
+    m_rowsAffected = m_database->execSql(sqlText(), m_params);
+    return m_rowsAffected;
+}
+
+Field *Query::findField(const QString &name)
+{
+    for (auto &f : m_fields)
+        if (f->fieldName().compare(name, Qt::CaseInsensitive) == 0)
+            return f.get();
+    return nullptr;
+}
+
+const Field *Query::findField(const QString &name) const
+{
+    return const_cast<Query *>(this)->findField(name);
+}
+
+Field &Query::fieldByName(const QString &name)
+{
+    Field *f = findField(name);
+    if (!f)
+        throw DatabaseError(QStringLiteral("%1: Field '%2' not found").arg(m_name.isEmpty() ? QStringLiteral("Query") : m_name, name));
+    return *f;
+}
+
+const Field &Query::fieldByName(const QString &name) const
+{
+    return const_cast<Query *>(this)->fieldByName(name);
+}
+
+void Query::requireActive() const
+{
+    if (!isActive())
+        throw DatabaseError(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(m_name));
+}
+
+void Query::requireRow() const
+{
+    requireActive();
+    if (m_current < 0)
+        throw DatabaseError(QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(m_name));
+}
+
+QueryRow *Query::currentRow() const
+{
+    return m_current >= 0 && m_current < int(m_rows.size()) ? m_rows[size_t(m_current)].get() : nullptr;
+}
+
+void Query::checkBrowse()
+{
+    requireActive();
+    if (m_state == State::Edit || m_state == State::Insert)
+        post();
+}
+
+void Query::scrolled(int previous)
+{
+    if (m_current == previous)
+        return;
+    notifyRecord();
+    fire(afterScroll);
+}
+
+void Query::first()
+{
+    checkBrowse();
+    const int previous = m_current;
+    m_current = m_rows.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_rows.empty();
+    scrolled(previous);
+}
+
+void Query::last()
+{
+    checkBrowse();
+    const int previous = m_current;
+    m_current = int(m_rows.size()) - 1;
+    m_eof = true;
+    m_bof = m_rows.empty();
+    scrolled(previous);
+}
+
+void Query::next()
+{
+    checkBrowse();
+    const int previous = m_current;
+    if (m_current + 1 < int(m_rows.size())) {
+        ++m_current;
+        m_bof = false;
+    } else {
+        m_eof = true;
+    }
+    scrolled(previous);
+}
+
+void Query::prior()
+{
+    checkBrowse();
+    const int previous = m_current;
+    if (m_current > 0) {
+        --m_current;
+        m_eof = false;
+    } else {
+        m_bof = true;
+    }
+    scrolled(previous);
+}
+
+void Query::moveTo(int recNo)
+{
+    checkBrowse();
+    if (m_rows.empty())
+        return;
+    const int previous = m_current;
+    m_current = std::clamp(recNo - 1, 0, int(m_rows.size()) - 1);
+    m_bof = m_current == 0;
+    m_eof = false;
+    scrolled(previous);
+}
+
+bool Query::locate(const QString &fieldName, const QVariant &value)
+{
+    checkBrowse();
+    const Field &f = fieldByName(fieldName);
+    const QString wanted = Field::textOf(value);
+    for (int i = 0; i < int(m_rows.size()); ++i) {
+        const QVariant &v = m_rows[size_t(i)]->values[size_t(f.index())];
+        if (Field::textOf(v) == wanted && v.isNull() == (!value.isValid() || value.isNull())) {
+            moveTo(i + 1);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Query::insert()
+{
+    checkBrowse();
+    fire(beforeInsert);
+    insertAt(m_current < 0 ? 0 : m_current);
+}
+
+void Query::append()
+{
+    checkBrowse();
+    fire(beforeInsert);
+    insertAt(int(m_rows.size()));
+}
+
+void Query::insertAt(int position)
+{
+    auto row = std::make_unique<QueryRow>();
+    row->values.resize(m_fields.size());
+    row->blobModified.assign(m_fields.size(), false);
+    row->status = QueryRow::Status::Inserted;
+    m_rows.insert(m_rows.begin() + position, std::move(row));
+    const int previous = m_current;
+    m_current = position;
+    m_bof = m_eof = false;
+    m_state = State::Insert;
+    notifyLayout();
+    notifyState();
+    fire(afterInsert);
+    if (previous != m_current)
+        fire(afterScroll);
+}
+
+void Query::edit()
+{
+    requireRow();
+    if (m_state == State::Edit || m_state == State::Insert)
+        return;
+    fire(beforeEdit);
+    QueryRow *row = currentRow();
+    m_editBackup = row->values;
+    m_editBlobBackup = row->blobModified;
+    m_statusBackup = row->status;
+    if (!row->original)
+        row->original = std::make_unique<std::vector<QVariant>>(row->values);
+    setState(State::Edit);
+    fire(afterEdit);
+}
+
+void Query::post()
+{
+    requireActive();
+    if (m_state == State::Browse)
+        return;
+    fire(beforePost);
+    QueryRow *row = currentRow();
+    const bool inserting = m_state == State::Insert;
+    if (!inserting && row->status == QueryRow::Status::Unchanged)
+        row->status = QueryRow::Status::Modified;
+    if (m_cachedUpdates || !m_updateObject) {
+        markPending(row);
+    } else {
+        try {
+            writeNow(*row, inserting ? int(UpdateSql::Kind::Insert) : int(UpdateSql::Kind::Modify));
+        } catch (...) {
+            if (!inserting)
+                row->status = m_statusBackup;
+            throw;
+        }
+        row->status = QueryRow::Status::Unchanged;
+        row->original.reset();
+        row->blobModified.assign(m_fields.size(), false);
+    }
+    setState(State::Browse);
+    fire(afterPost);
+}
+
+void Query::cancel()
+{
+    if (m_state != State::Edit && m_state != State::Insert)
+        return;
+    fire(beforeCancel);
+    if (m_state == State::Insert) {
+        m_rows.erase(m_rows.begin() + m_current);
+        if (m_current >= int(m_rows.size()))
+            m_current = int(m_rows.size()) - 1;
+        m_eof = m_rows.empty();
+        m_state = State::Browse;
+        notifyLayout();
+    } else {
+        QueryRow *row = currentRow();
+        row->values = m_editBackup;
+        row->blobModified = m_editBlobBackup;
+        row->status = m_statusBackup;
+        if (row->status == QueryRow::Status::Unchanged)
+            row->original.reset();
+        m_state = State::Browse;
+        notifyData(-1);
+    }
+    notifyState();
+    fire(afterCancel);
+}
+
+void Query::deleteRow()
+{
+    if (m_state == State::Insert) {
+        cancel();
+        return;
+    }
+    if (m_state == State::Edit)
+        cancel();
+    requireRow();
+    fire(beforeDelete);
+    std::unique_ptr<QueryRow> row = std::move(m_rows[size_t(m_current)]);
+    if (!m_cachedUpdates && m_updateObject) {
+        try {
+            writeNow(*row, int(UpdateSql::Kind::Delete));
+        } catch (...) {
+            m_rows[size_t(m_current)] = std::move(row);
+            throw;
+        }
+    }
+    m_rows.erase(m_rows.begin() + m_current);
+    if (m_cachedUpdates || !m_updateObject) {
+        const auto pending = std::find(m_pending.begin(), m_pending.end(), row.get());
+        if (row->status == QueryRow::Status::Inserted) {
+            if (pending != m_pending.end())
+                m_pending.erase(pending);
+        } else {
+            row->status = QueryRow::Status::Deleted;
+            row->deletedAt = m_current;
+            markPending(row.get());
+            m_deleted.push_back(std::move(row));
+        }
+    }
+    if (m_current >= int(m_rows.size()))
+        m_current = int(m_rows.size()) - 1;
+    m_eof = m_rows.empty();
+    notifyLayout();
+    fire(afterDelete);
+    notifyRecord();
+    fire(afterScroll);
+}
+
+void Query::markPending(QueryRow *row)
+{
+    if (std::find(m_pending.begin(), m_pending.end(), row) == m_pending.end())
+        m_pending.push_back(row);
+}
+
+void Query::writeNow(QueryRow &row, int kind)
+{
+    if (!m_database)
+        throw DatabaseError(QStringLiteral("query %1 has no database").arg(m_name));
+    m_updateObject->apply(*m_database, *this, row, UpdateSql::Kind(kind));
+}
+
+bool Query::updatesPending() const
+{
+    return !m_pending.empty();
+}
+
+void Query::applyUpdates()
+{
+    requireActive();
+    if (m_state == State::Edit || m_state == State::Insert)
+        post();
+    if (m_pending.empty())
+        return;
+    if (!m_updateObject)
+        throw DatabaseError(QStringLiteral("%1: no update statements to apply the changes").arg(m_name));
+    if (!m_database)
+        throw DatabaseError(QStringLiteral("query %1 has no database").arg(m_name));
+    for (QueryRow *row : m_pending) {
+        switch (row->status) {
+        case QueryRow::Status::Inserted:
+            m_updateObject->apply(*m_database, *this, *row, UpdateSql::Kind::Insert);
+            break;
+        case QueryRow::Status::Modified:
+            m_updateObject->apply(*m_database, *this, *row, UpdateSql::Kind::Modify);
+            break;
+        case QueryRow::Status::Deleted:
+            m_updateObject->apply(*m_database, *this, *row, UpdateSql::Kind::Delete);
+            break;
+        case QueryRow::Status::Unchanged:
+            break;
+        }
+    }
+}
+
+void Query::commitUpdates()
+{
+    for (QueryRow *row : m_pending) {
+        if (row->status == QueryRow::Status::Deleted)
+            continue;
+        row->status = QueryRow::Status::Unchanged;
+        row->original.reset();
+        row->blobModified.assign(m_fields.size(), false);
+    }
+    m_pending.clear();
+    m_deleted.clear();
+}
+
+void Query::cancelUpdates()
+{
+    if (m_state == State::Edit || m_state == State::Insert)
+        cancel();
+    if (m_pending.empty())
+        return;
+    for (auto it = m_pending.rbegin(); it != m_pending.rend(); ++it) {
+        QueryRow *row = *it;
+        switch (row->status) {
+        case QueryRow::Status::Inserted: {
+            const auto pos = std::find_if(m_rows.begin(), m_rows.end(), [row](const auto &r) { return r.get() == row; });
+            if (pos != m_rows.end())
+                m_rows.erase(pos);
+            break;
+        }
+        case QueryRow::Status::Modified:
+            if (row->original)
+                row->values = *row->original;
+            break;
+        case QueryRow::Status::Deleted: {
+            const auto pos = std::find_if(m_deleted.begin(), m_deleted.end(), [row](const auto &r) { return r.get() == row; });
+            if (pos == m_deleted.end())
+                break;
+            std::unique_ptr<QueryRow> back = std::move(*pos);
+            m_deleted.erase(pos);
+            const int at = std::clamp(back->deletedAt, 0, int(m_rows.size()));
+            if (back->original)
+                back->values = *back->original;
+            back->status = QueryRow::Status::Unchanged;
+            m_rows.insert(m_rows.begin() + at, std::move(back));
+            continue;
+        }
+        case QueryRow::Status::Unchanged:
+            break;
+        }
+        if (row->status != QueryRow::Status::Inserted) {
+            row->status = QueryRow::Status::Unchanged;
+            row->original.reset();
+            row->blobModified.assign(m_fields.size(), false);
+        }
+    }
+    for (auto &row : m_rows) {
+        row->original.reset();
+        row->blobModified.assign(m_fields.size(), false);
+    }
+    m_pending.clear();
+    m_deleted.clear();
+    if (m_current >= int(m_rows.size()))
+        m_current = int(m_rows.size()) - 1;
+    if (m_current < 0 && !m_rows.empty())
+        m_current = 0;
+    m_eof = m_rows.empty();
+    notifyLayout();
+    notifyRecord();
+}
+
+const QVariant &Query::currentValue(int index) const
+{
+    static const QVariant none;
+    const QueryRow *row = currentRow();
+    return row ? row->values[size_t(index)] : none;
+}
+
+const QVariant &Query::currentOldValue(int index) const
+{
+    static const QVariant none;
+    const QueryRow *row = currentRow();
+    if (!row || row->status == QueryRow::Status::Inserted)
+        return none;
+    return row->oldValue(index);
+}
+
+bool Query::currentBlobModified(int index) const
+{
+    const QueryRow *row = currentRow();
+    return row && size_t(index) < row->blobModified.size() && row->blobModified[size_t(index)];
+}
+
+void Query::setCurrentValue(int index, const QVariant &value)
+{
+    if (m_state != State::Edit && m_state != State::Insert)
+        throw DatabaseError(QStringLiteral("%1: Dataset not in edit or insert mode").arg(m_name));
+    QueryRow *row = currentRow();
+    const Field &f = *m_fields[size_t(index)];
+    row->values[size_t(index)] = convertForKind(f.kind(), value);
+    if (f.isBlob()) {
+        row->blobModified.resize(m_fields.size(), false);
+        row->blobModified[size_t(index)] = true;
+    }
+    notifyData(index);
+}
+
+void Query::setState(State state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    notifyState();
+}
+
+void Query::fire(const Event &event)
+{
+    if (event)
+        event(*this);
+}
+
+void Query::addObserver(QueryObserver *observer)
+{
+    if (std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end())
+        m_observers.push_back(observer);
+}
+
+void Query::removeObserver(QueryObserver *observer)
+{
+    m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), observer), m_observers.end());
+}
+
+void Query::notifyLayout()
+{
+    const auto observers = m_observers;
+    for (QueryObserver *o : observers)
+        o->queryLayoutChanged();
+}
+
+void Query::notifyRecord()
+{
+    const auto observers = m_observers;
+    for (QueryObserver *o : observers)
+        o->queryRecordChanged();
+}
+
+void Query::notifyState()
+{
+    const auto observers = m_observers;
+    for (QueryObserver *o : observers)
+        o->queryStateChanged();
+}
+
+void Query::notifyData(int field)
+{
+    const auto observers = m_observers;
+    for (QueryObserver *o : observers)
+        o->queryDataChanged(field);
+}
+
+} // namespace korva::db

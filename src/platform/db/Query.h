@@ -1,0 +1,159 @@
+#pragma once
+
+#include "Field.h"
+#include "Params.h"
+
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace korva::db {
+
+class Database;
+class QueryObserver;
+class UpdateSql;
+
+struct QueryRow {
+    enum class Status { Unchanged, Modified, Inserted, Deleted };
+    std::vector<QVariant> values;
+    std::unique_ptr<std::vector<QVariant>> original; // as read, kept from the first change on
+    Status status = Status::Unchanged;
+    std::vector<bool> blobModified;
+    int deletedAt = -1; // where a deleted row stood, for cancelUpdates
+
+    const QVariant &oldValue(int index) const;
+};
+
+// A data set over one statement: the rows are read into memory when it opens, a
+// current row, browse / edit / insert states, before/after events, and cached
+// updates written through an UpdateSql inside the caller's transaction.
+class Query {
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+    using Event = std::function<void(Query &)>;
+
+    explicit Query(Database *database = nullptr);
+    ~Query();
+    Query(const Query &) = delete;
+    Query &operator=(const Query &) = delete;
+
+    Database *database() const { return m_database; }
+    void setDatabase(Database *database);
+    QString objectName() const { return m_name; }
+    void setObjectName(const QString &name) { m_name = name; }
+
+    // Statement lines; the framework edits lines and markers in place.
+    QStringList &sql() { return m_sql; }
+    const QStringList &sql() const { return m_sql; }
+    void setSql(const QStringList &lines) { m_sql = lines; }
+    QString sqlText() const { return m_sql.join(u'\n'); }
+
+    // Parameters named in the statement; throws when the statement has no such name.
+    Param &paramByName(const QString &name);
+    Params &params();
+    void setParams(const Params &values);
+
+    void open();
+    void close();
+    void refresh(); // close and open again, keeping the statement and parameters
+    bool isActive() const { return m_state != State::Inactive; }
+    qint64 execSql(); // a statement without rows
+    qint64 rowsAffected() const { return m_rowsAffected; }
+
+    // Fields of the open query, by name without regard to case.
+    int fieldCount() const { return int(m_fields.size()); }
+    Field &field(int index) { return *m_fields[size_t(index)]; }
+    const Field &field(int index) const { return *m_fields[size_t(index)]; }
+    Field &fieldByName(const QString &name); // throws when absent
+    const Field &fieldByName(const QString &name) const;
+    Field *findField(const QString &name);
+    const Field *findField(const QString &name) const;
+
+    // Navigation. recNo counts from 1; 0 when there is no current row.
+    void first();
+    void last();
+    void next();
+    void prior();
+    void moveTo(int recNo);
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    int recNo() const { return m_current + 1; }
+    int recordCount() const { return int(m_rows.size()); }
+    bool isEmpty() const { return m_rows.empty(); }
+    bool locate(const QString &fieldName, const QVariant &value);
+
+    State state() const { return m_state; }
+    void insert();
+    void append();
+    void edit();
+    void post();
+    void cancel();
+    void deleteRow();
+
+    // Cached updates.
+    bool cachedUpdates() const { return m_cachedUpdates; }
+    void setCachedUpdates(bool on) { m_cachedUpdates = on; }
+    UpdateSql *updateObject() const { return m_updateObject; }
+    void setUpdateObject(UpdateSql *update) { m_updateObject = update; }
+    bool updatesPending() const;
+    void applyUpdates();  // writes every pending change; the cache stays until commitUpdates
+    void commitUpdates(); // the written changes become the rows as read
+    void cancelUpdates(); // every cached change is undone, deleted rows come back
+
+    // Events.
+    Event beforeOpen, afterOpen, beforeClose, afterClose;
+    Event beforeInsert, afterInsert, beforeEdit, afterEdit;
+    Event beforePost, afterPost, beforeCancel, afterCancel;
+    Event beforeDelete, afterDelete, afterScroll;
+
+    void addObserver(QueryObserver *observer);
+    void removeObserver(QueryObserver *observer);
+
+    // Used by Field.
+    const QVariant &currentValue(int index) const;
+    const QVariant &currentOldValue(int index) const;
+    bool currentBlobModified(int index) const;
+    void setCurrentValue(int index, const QVariant &value);
+
+private:
+    friend class Database;
+    void requireActive() const;
+    void requireRow() const;
+    void checkBrowse();
+    void insertAt(int position);
+    void scrolled(int previous);
+    void fire(const Event &event);
+    void notifyLayout();
+    void notifyRecord();
+    void notifyState();
+    void notifyData(int field);
+    void setState(State state);
+    void writeNow(QueryRow &row, int kind);
+    void markPending(QueryRow *row);
+    void syncParams();
+    QueryRow *currentRow() const;
+
+    Database *m_database = nullptr;
+    QString m_name;
+    QStringList m_sql;
+    Params m_params;
+    QString m_paramsFor; // the statement text the parameter list was made for
+    std::vector<std::unique_ptr<Field>> m_fields;
+    std::vector<std::unique_ptr<QueryRow>> m_rows;
+    std::vector<std::unique_ptr<QueryRow>> m_deleted;
+    std::vector<QueryRow *> m_pending; // changed rows in the order of their first change
+    std::vector<QVariant> m_editBackup;
+    std::vector<bool> m_editBlobBackup;
+    QueryRow::Status m_statusBackup = QueryRow::Status::Unchanged;
+    int m_current = -1;
+    bool m_eof = true;
+    bool m_bof = true;
+    State m_state = State::Inactive;
+    bool m_cachedUpdates = false;
+    UpdateSql *m_updateObject = nullptr;
+    qint64 m_rowsAffected = 0;
+    std::vector<QueryObserver *> m_observers;
+};
+
+} // namespace korva::db

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace korva::db {
+
+// What a query tells the widgets that show it.
+class QueryObserver {
+public:
+    virtual ~QueryObserver() = default;
+    virtual void queryLayoutChanged() = 0;   // opened, closed, rows added or removed
+    virtual void queryRecordChanged() = 0;   // another row became current
+    virtual void queryStateChanged() = 0;    // browse / edit / insert / inactive
+    virtual void queryDataChanged(int fieldIndex) = 0; // -1: the whole row
+    virtual void queryDestroyed() = 0;
+};
+
+} // namespace korva::db
