@@ -1,0 +1,391 @@
+#include "DataSource.h"
+#include "Database.h"
+#include "DatabaseError.h"
+#include "Query.h"
+#include "SqliteFixture.h"
+#include "UpdateSql.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace korva::db;
+
+// The dataset layer on a real table: units of measure (text key).
+class QueryTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void opensWithFieldsKindsAndRows();
+    void navigationAndLocate();
+    void parametersComeFromTheStatement();
+    void eventsInOrder();
+    void cachedUpdatesEndToEnd();
+    void failedApplyLeavesTableAndCacheForRetry();
+    void outerTransactionIsJoined_data();
+    void outerTransactionIsJoined();
+    void modifyOfVanishedRowIsAnError_data();
+    void modifyOfVanishedRowIsAnError();
+    void cancelUpdatesBringsEverythingBack();
+    void inMemoryRowsAreNeverWritten();
+    void oldValuesAndBlobFlag();
+    void dataSourceNotifies();
+    void closeDataSetsClosesEveryQuery();
+
+private:
+    QString table();
+    void saveInTransaction(Query &query);
+    std::unique_ptr<korva::test::SqliteFixture> m_fixture;
+    std::unique_ptr<Query> m_query;
+    UpdateSql m_update;
+};
+
+void QueryTest::init()
+{
+    m_fixture = std::make_unique<korva::test::SqliteFixture>();
+    m_fixture->open();
+    Database &db = m_fixture->db();
+    db.execSql(QStringLiteral("insert into korva_mat.unidade_medida (codigo_unidade_medida, descricao) values ('KG', 'Quilograma')"));
+    db.execSql(QStringLiteral("insert into korva_mat.unidade_medida (codigo_unidade_medida, descricao) values ('M', 'Metro')"));
+    db.execSql(QStringLiteral("insert into korva_mat.unidade_medida (codigo_unidade_medida, descricao) values ('PC', 'Peça')"));
+    m_query = std::make_unique<Query>(&db);
+    m_query->setObjectName(QStringLiteral("Q_Unidade"));
+    m_query->setSql({QStringLiteral("select u.codigo_unidade_medida, u.descricao"), QStringLiteral("  from korva_mat.unidade_medida u"),
+                     QStringLiteral(" order by 1")});
+    m_query->setCachedUpdates(true);
+    m_update = UpdateSql();
+    m_update.insertSql() = {QStringLiteral("insert into korva_mat.unidade_medida (codigo_unidade_medida, descricao)"),
+                            QStringLiteral("values (:codigo_unidade_medida, :descricao)")};
+    m_update.modifySql() = {QStringLiteral("update korva_mat.unidade_medida set codigo_unidade_medida = :codigo_unidade_medida,"),
+                            QStringLiteral(" descricao = :descricao where codigo_unidade_medida = :OLD_codigo_unidade_medida")};
+    m_update.deleteSql() = {QStringLiteral("delete from korva_mat.unidade_medida where codigo_unidade_medida = :OLD_CODIGO_UNIDADE_MEDIDA")};
+    m_query->setUpdateObject(&m_update);
+}
+
+void QueryTest::cleanup()
+{
+    m_query.reset();
+    m_fixture.reset();
+}
+
+QString QueryTest::table()
+{
+    auto cursor = m_fixture->db().openQuery(
+        QStringLiteral("select codigo_unidade_medida || '=' || descricao from korva_mat.unidade_medida order by 1"));
+    QStringList rows;
+    while (cursor->next())
+        rows << cursor->value(0).toString();
+    return rows.join(u';');
+}
+
+// The save pattern of the screens: join an active transaction or start one.
+void QueryTest::saveInTransaction(Query &query)
+{
+    Database &db = *query.database();
+    if (!db.inTransaction())
+        db.startTransaction();
+    try {
+        query.applyUpdates();
+        if (db.inTransaction())
+            db.commit();
+    } catch (...) {
+        if (db.inTransaction())
+            db.rollback();
+        throw;
+    }
+    query.commitUpdates();
+}
+
+void QueryTest::opensWithFieldsKindsAndRows()
+{
+    m_query->open();
+    QCOMPARE(m_query->state(), Query::State::Browse);
+    QCOMPARE(m_query->recordCount(), 3);
+    QCOMPARE(m_query->fieldCount(), 2);
+    QCOMPARE(m_query->fieldByName(QStringLiteral("Descricao")).kind(), FieldKind::Text);
+    QCOMPARE(m_query->fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).asString(), QStringLiteral("KG"));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, m_query->fieldByName(QStringLiteral("nada")));
+    Query numbers(&m_fixture->db());
+    numbers.setSql({QStringLiteral("select 2.5 fator, 1 um, null nada, sysdate agora from dual")});
+    numbers.open();
+    QCOMPARE(numbers.fieldByName(QStringLiteral("fator")).kind(), FieldKind::Number);
+    QCOMPARE(numbers.fieldByName(QStringLiteral("um")).value().typeId(), QMetaType::Double);
+    QCOMPARE(numbers.fieldByName(QStringLiteral("agora")).kind(), FieldKind::DateTime);
+    QVERIFY(numbers.fieldByName(QStringLiteral("nada")).isNull());
+}
+
+void QueryTest::navigationAndLocate()
+{
+    m_query->open();
+    QVERIFY(m_query->bof());
+    QCOMPARE(m_query->recNo(), 1);
+    m_query->next();
+    m_query->next();
+    QVERIFY(!m_query->eof());
+    m_query->next();
+    QVERIFY(m_query->eof());
+    QCOMPARE(m_query->fieldByName(QStringLiteral("descricao")).asString(), QStringLiteral("Peça"));
+    m_query->first();
+    QVERIFY(m_query->locate(QStringLiteral("codigo_unidade_medida"), QStringLiteral("M")));
+    QCOMPARE(m_query->recNo(), 2);
+    QVERIFY(!m_query->locate(QStringLiteral("codigo_unidade_medida"), QStringLiteral("XX")));
+    QCOMPARE(m_query->recNo(), 2);
+}
+
+void QueryTest::parametersComeFromTheStatement()
+{
+    Query q(&m_fixture->db());
+    q.setSql({QStringLiteral("select descricao from korva_mat.unidade_medida where codigo_unidade_medida = :cod or descricao = :COD")});
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, q.paramByName(QStringLiteral("outro")));
+    q.paramByName(QStringLiteral("cod")).value = QStringLiteral("M");
+    q.open();
+    QCOMPARE(q.recordCount(), 1);
+    q.close();
+    q.sql().append(QStringLiteral("and :extra is null"));
+    QCOMPARE(q.paramByName(QStringLiteral("COD")).value.toString(), QStringLiteral("M")); // kept across edits
+    q.open();
+    QCOMPARE(q.recordCount(), 1);
+}
+
+void QueryTest::eventsInOrder()
+{
+    QStringList log;
+    auto record = [&log](const char *name) { return [&log, name](Query &) { log << QLatin1String(name); }; };
+    m_query->beforeOpen = record("beforeOpen");
+    m_query->afterOpen = record("afterOpen");
+    m_query->afterScroll = record("afterScroll");
+    m_query->beforeInsert = record("beforeInsert");
+    m_query->afterInsert = record("afterInsert");
+    m_query->beforePost = record("beforePost");
+    m_query->afterPost = record("afterPost");
+    m_query->beforeEdit = record("beforeEdit");
+    m_query->afterEdit = record("afterEdit");
+    m_query->afterCancel = record("afterCancel");
+    m_query->beforeDelete = record("beforeDelete");
+    m_query->afterDelete = record("afterDelete");
+    m_query->open();
+    m_query->append();
+    m_query->fieldByName(QStringLiteral("codigo_unidade_medida")).setValue(QStringLiteral("CX"));
+    m_query->post();
+    m_query->edit();
+    m_query->cancel();
+    m_query->deleteRow();
+    QCOMPARE(log.join(u','), QStringLiteral("beforeOpen,afterOpen,afterScroll,beforeInsert,afterInsert,afterScroll,beforePost,afterPost,"
+                                            "beforeEdit,afterEdit,afterCancel,beforeDelete,afterDelete,afterScroll"));
+    // A failing before-post keeps the row in edit.
+    m_query->first();
+    m_query->beforePost = [](Query &) { throw DatabaseError(QStringLiteral("recusado")); };
+    m_query->edit();
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, m_query->post());
+    QCOMPARE(m_query->state(), Query::State::Edit);
+}
+
+void QueryTest::cachedUpdatesEndToEnd()
+{
+    m_query->open();
+    m_query->append();
+    m_query->fieldByName(QStringLiteral("codigo_unidade_medida")).setValue(QStringLiteral("CX"));
+    m_query->fieldByName(QStringLiteral("descricao")).setValue(QStringLiteral("Caixa"));
+    m_query->post();
+    m_query->locate(QStringLiteral("codigo_unidade_medida"), QStringLiteral("M"));
+    m_query->edit();
+    m_query->fieldByName(QStringLiteral("codigo_unidade_medida")).setValue(QStringLiteral("MT")); // the key itself
+    m_query->post();
+    m_query->locate(QStringLiteral("codigo_unidade_medida"), QStringLiteral("PC"));
+    m_query->deleteRow();
+    QVERIFY(m_query->updatesPending());
+    QCOMPARE(table(), QStringLiteral("KG=Quilograma;M=Metro;PC=Peça")); // nothing written before the save
+    saveInTransaction(*m_query);
+    QVERIFY(!m_query->updatesPending());
+    QCOMPARE(table(), QStringLiteral("CX=Caixa;KG=Quilograma;MT=Metro"));
+    QVERIFY(!m_fixture->db().inTransaction());
+}
+
+void QueryTest::failedApplyLeavesTableAndCacheForRetry()
+{
+    m_query->open();
+    m_query->edit();
+    m_query->fieldByName(QStringLiteral("descricao")).setValue(QStringLiteral("Quilo"));
+    m_query->post();
+    m_query->append();
+    m_query->fieldByName(QStringLiteral("codigo_unidade_medida")).setValue(QStringLiteral("M")); // duplicate key
+    m_query->post();
+    const QString before = table();
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, saveInTransaction(*m_query));
+    QCOMPARE(table(), before); // the first, successful modify was rolled back too
+    QVERIFY(!m_fixture->db().inTransaction());
+    QVERIFY(m_query->updatesPending());
+    // The user fixes the cause and saves again.
+    m_query->last();
+    m_query->edit();
+    m_query->fieldByName(QStringLiteral("codigo_unidade_medida")).setValue(QStringLiteral("MM"));
+    m_query->post();
+    saveInTransaction(*m_query);
+    QCOMPARE(table(), QStringLiteral("KG=Quilo;M=Metro;MM=;PC=Peça"));
+}
+
+void QueryTest::outerTransactionIsJoined_data()
+{
+    QTest::addColumn<bool>("innerFails");
+    QTest::newRow("inner save commits the outer work") << false;
+    QTest::newRow("inner failure rolls the outer work back") << true;
+}
+
+void QueryTest::outerTransactionIsJoined()
+{
+    QFETCH(bool, innerFails);
+    Database &db = m_fixture->db();
+    db.startTransaction();
+    db.execSql(QStringLiteral("insert into korva_mat.unidade_medida (codigo_unidade_medida, descricao) values ('L', 'Litro')"));
+    m_query->open();
+    m_query->append();
+    m_query->fieldByName(QStringLiteral("codigo_unidade_medida")).setValue(innerFails ? QStringLiteral("KG") : QStringLiteral("CX"));
+    m_query->post();
+    if (innerFails)
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, saveInTransaction(*m_query));
+    else
+        saveInTransaction(*m_query);
+    QVERIFY(!db.inTransaction()); // the inner code ended the outer transaction
+    QCOMPARE(table().contains(QLatin1String("L=Litro")), !innerFails);
+}
+
+void QueryTest::modifyOfVanishedRowIsAnError_data()
+{
+    QTest::addColumn<bool>("deleting");
+    QTest::newRow("modify") << false;
+    QTest::newRow("delete") << true;
+}
+
+void QueryTest::modifyOfVanishedRowIsAnError()
+{
+    QFETCH(bool, deleting);
+    m_query->open();
+    m_fixture->db().execSql(QStringLiteral("delete from korva_mat.unidade_medida where codigo_unidade_medida = 'KG'"));
+    if (deleting) {
+        m_query->deleteRow();
+    } else {
+        m_query->edit();
+        m_query->fieldByName(QStringLiteral("descricao")).setValue(QStringLiteral("x"));
+        m_query->post();
+    }
+    try {
+        saveInTransaction(*m_query);
+        QFAIL("a change of a vanished row was taken as done");
+    } catch (const DatabaseError &e) {
+        QVERIFY2(e.message().contains(QStringLiteral("alterado ou excluído")), qPrintable(e.message()));
+    }
+    QVERIFY(m_query->updatesPending());
+}
+
+void QueryTest::cancelUpdatesBringsEverythingBack()
+{
+    m_query->open();
+    m_query->moveTo(2);
+    m_query->deleteRow();
+    m_query->first();
+    m_query->edit();
+    m_query->fieldByName(QStringLiteral("descricao")).setValue(QStringLiteral("mudou"));
+    m_query->post();
+    m_query->append();
+    m_query->fieldByName(QStringLiteral("codigo_unidade_medida")).setValue(QStringLiteral("NOVO"));
+    m_query->post();
+    m_query->cancelUpdates();
+    QVERIFY(!m_query->updatesPending());
+    QStringList rows;
+    for (m_query->first(); !m_query->eof(); m_query->next())
+        rows << m_query->fieldByName(QStringLiteral("codigo_unidade_medida")).asString() + u'='
+                    + m_query->fieldByName(QStringLiteral("descricao")).asString();
+    QCOMPARE(rows.join(u';'), QStringLiteral("KG=Quilograma;M=Metro;PC=Peça"));
+    // An inserted row that is deleted again leaves nothing to write.
+    m_query->append();
+    m_query->fieldByName(QStringLiteral("codigo_unidade_medida")).setValue(QStringLiteral("X"));
+    m_query->post();
+    m_query->deleteRow();
+    QVERIFY(!m_query->updatesPending());
+}
+
+void QueryTest::inMemoryRowsAreNeverWritten()
+{
+    Query criteria(&m_fixture->db());
+    criteria.setSql({QStringLiteral("select  rpad(' ',2) conector, "), QStringLiteral("rpad(' ',30) campo,"),
+                     QStringLiteral("rpad(' ',15) operador,"), QStringLiteral("rpad(' ',40) valor1,"),
+                     QStringLiteral("rpad(' ',40) valor2"), QStringLiteral("from dual"), QStringLiteral("where 1 = 0")});
+    UpdateSql comments;
+    comments.modifySql() = {QStringLiteral("/* inserido para permitir alterar */")};
+    comments.insertSql() = {QStringLiteral("/* inserido para permitir inserir */")};
+    comments.deleteSql() = {QStringLiteral("/* inserido para permitir excluir */")};
+    criteria.setCachedUpdates(true);
+    criteria.setUpdateObject(&comments);
+    criteria.open();
+    QCOMPARE(criteria.fieldCount(), 5);
+    QVERIFY(criteria.isEmpty());
+    criteria.append();
+    criteria.fieldByName(QStringLiteral("CAMPO")).setValue(QStringLiteral("DESCRICAO"));
+    criteria.post();
+    criteria.applyUpdates();
+    criteria.commitUpdates();
+    QCOMPARE(criteria.recordCount(), 1);
+    QCOMPARE(criteria.fieldByName(QStringLiteral("campo")).asString(), QStringLiteral("DESCRICAO"));
+}
+
+void QueryTest::oldValuesAndBlobFlag()
+{
+    Query docs(&m_fixture->db());
+    docs.setSql({QStringLiteral("select id_ficha_tecnica, descricao, arquivo_pdf from korva_pcp.ficha_tecnica")});
+    m_fixture->db().execSql(QStringLiteral("insert into korva_pcp.ficha_tecnica (id_ficha_tecnica, tipo, descricao, fator) values (1, 'P', 'Camisa', 1)"));
+    docs.open();
+    docs.edit();
+    Field &description = docs.fieldByName(QStringLiteral("descricao"));
+    description.setValue(QStringLiteral("Camisa polo"));
+    QCOMPARE(description.oldValue().toString(), QStringLiteral("Camisa"));
+    QCOMPARE(docs.fieldByName(QStringLiteral("id_ficha_tecnica")).oldValue().toDouble(), 1.0);
+    Field &pdf = docs.fieldByName(QStringLiteral("arquivo_pdf"));
+    QVERIFY(pdf.isBlob());
+    QVERIFY(!pdf.blobModified());
+    pdf.setValue(QByteArray("%PDF"));
+    QVERIFY(pdf.blobModified());
+    docs.cancel();
+    QVERIFY(!pdf.blobModified());
+    QCOMPARE(description.asString(), QStringLiteral("Camisa"));
+}
+
+void QueryTest::dataSourceNotifies()
+{
+    DataSource source;
+    source.setDataSet(m_query.get());
+    QSignalSpy layout(&source, &DataSource::layoutChanged);
+    QSignalSpy record(&source, &DataSource::recordChanged);
+    QSignalSpy state(&source, &DataSource::stateChanged);
+    QSignalSpy data(&source, &DataSource::dataChanged);
+    m_query->open();
+    QCOMPARE(layout.count(), 1);
+    m_query->next();
+    QCOMPARE(record.count(), 1);
+    QVERIFY(source.edit());
+    QCOMPARE(m_query->state(), Query::State::Edit);
+    m_query->fieldByName(QStringLiteral("descricao")).setValue(QStringLiteral("x"));
+    QCOMPARE(data.count(), 1);
+    QCOMPARE(data.takeFirst().at(0).toInt(), 1);
+    m_query->cancel();
+    QVERIFY(state.count() >= 2);
+    source.setAutoEdit(false);
+    QVERIFY(!source.edit());
+    m_query.reset(); // the source forgets a query that goes away
+    QVERIFY(source.dataSet() == nullptr);
+}
+
+void QueryTest::closeDataSetsClosesEveryQuery()
+{
+    Query other(&m_fixture->db());
+    other.setSql({QStringLiteral("select * from dual")});
+    other.open();
+    m_query->open();
+    m_fixture->db().closeDataSets();
+    QVERIFY(!other.isActive());
+    QVERIFY(!m_query->isActive());
+}
+
+QTEST_GUILESS_MAIN(QueryTest)
+#include "tst_query.moc"
