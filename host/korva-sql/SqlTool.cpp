@@ -1,8 +1,10 @@
 #include "SqlTool.h"
 
+#include "DatabaseFileGuard.h"
 #include "RowPrinter.h"
 #include "ToolConnection.h"
 #include "ToolError.h"
+#include "TransactionScope.h"
 
 #include <Database.h>
 #include <DatabaseError.h>
@@ -15,55 +17,6 @@
 namespace korva::sqltool {
 
 namespace {
-
-// Puts a database file back as it was before --create-schema when that failed:
-// absent, or empty.
-class CreatedFileGuard {
-public:
-    explicit CreatedFileGuard(const QString &path)
-        : m_path(path), m_existed(QFileInfo::exists(path)), m_wasEmpty(m_existed && QFileInfo(path).size() == 0) {}
-
-    void restore() const
-    {
-        if (!m_existed)
-            QFile::remove(m_path);
-        else if (m_wasEmpty)
-            QFile::resize(m_path, 0);
-    }
-
-private:
-    QString m_path;
-    bool m_existed;
-    bool m_wasEmpty;
-};
-
-// Rolls back on every way out but the committed one.
-class TransactionScope {
-public:
-    explicit TransactionScope(korva::db::Database &db) : m_db(db) { m_db.startTransaction(); }
-    ~TransactionScope()
-    {
-        if (m_open && m_db.inTransaction()) {
-            try {
-                m_db.rollback();
-            } catch (...) {
-                // The error that brought us here is the one to report.
-            }
-        }
-    }
-    TransactionScope(const TransactionScope &) = delete;
-    TransactionScope &operator=(const TransactionScope &) = delete;
-
-    void commit()
-    {
-        m_db.commit();
-        m_open = false;
-    }
-
-private:
-    korva::db::Database &m_db;
-    bool m_open = true;
-};
 
 QString oneLine(const QString &message)
 {
@@ -92,7 +45,7 @@ void SqlTool::run()
 void SqlTool::setUpDatabase()
 {
     const bool creates = m_options.createSchema && m_options.database.engine() == DatabaseUri::Engine::Sqlite;
-    const CreatedFileGuard guard(m_options.database.sqlitePath());
+    const DatabaseFileGuard guard(m_options.database.sqlitePath());
     try {
         ToolConnection connection(m_options.database, m_options.createSchema ? ToolConnection::Mode::MayCreate
                                                                               : ToolConnection::Mode::ExistingOnly);

@@ -1,5 +1,6 @@
 #include "SqlToolOptions.h"
 
+#include "ArgumentReader.h"
 #include "UsageError.h"
 
 #include <QRegularExpression>
@@ -7,28 +8,6 @@
 namespace korva::sqltool {
 
 namespace {
-
-// Walks the arguments; options take their value as "--opt VALUE" or "--opt=VALUE".
-class ArgumentReader {
-public:
-    explicit ArgumentReader(const QStringList &arguments) : m_arguments(arguments) {}
-
-    bool atEnd() const { return m_index >= m_arguments.size(); }
-    QString take() { return m_arguments.at(m_index++); }
-
-    QString valueOf(const QString &option, const std::optional<QString> &inlineValue)
-    {
-        if (inlineValue)
-            return *inlineValue;
-        if (atEnd() || m_arguments.at(m_index).startsWith(QLatin1String("--")))
-            throw UsageError(option + QStringLiteral(" needs a value"));
-        return take();
-    }
-
-private:
-    const QStringList &m_arguments;
-    qsizetype m_index = 0;
-};
 
 BindOption parseBind(const QString &option, const QString &text, bool alwaysText)
 {

@@ -303,8 +303,6 @@ QByteArray pdfDocument(const QString &title, const QString &subtitle)
     return pdf;
 }
 
-} // namespace
-
 // Plans and writes the demo data. Components form chains of five tiers: a
 // component of tier k > 0 contains the component written just before it (tier
 // k - 1), so every chain nests five sheets deep and never loops. Component 0 is a
@@ -917,6 +915,8 @@ private:
     const QString m_nextSheetSql = QStringLiteral("SELECT korva_pcp.sq_ficha_tecnica.NEXTVAL SEQUENCIAL FROM DUAL");
     const QString m_nextItemSql = QStringLiteral("SELECT korva_pcp.sq_ficha_tecnica_item.NEXTVAL SEQUENCIAL FROM DUAL");
 };
+
+} // namespace
 
 void loadDemo(Database &db, const DemoOptions &options)
 {

@@ -116,9 +116,11 @@ CREATE TABLE IF NOT EXISTS "korva_pcp.processo" (
 -- ---------------------------------------------------------------- technical sheets
 -- Codes of the master tables (units, materials, processes, colours) carry no
 -- foreign key: the masters belong to other modules, and the sheet screens store a
--- typed unit or process code as it is; the reading statements join them outer.
+-- typed unit or process code as it is (their grids then leave such a row out).
 -- Deleting a sheet takes its own rows along (items, units, processes, colours);
 -- it is refused while another sheet uses it as a component or a product points to it.
+-- The code is a number (a new sheet takes its key as code); a code bound as text
+-- still finds it.
 CREATE TABLE IF NOT EXISTS "korva_pcp.ficha_tecnica" (
     ID_FICHA_TECNICA      NUMBER(15) NOT NULL,
     CODIGO_FICHA_TECNICA  NUMBER(15),

@@ -24,14 +24,15 @@ void Params::set(const QString &name, const QVariant &value, FieldKind kind)
         return;
     }
     m_items.push_back({name.startsWith(u':') ? name.mid(1) : name, value, kind});
+    m_keys.push_back(normalized(name));
 }
 
 const Param *Params::find(const QString &name) const
 {
     const QString key = normalized(name);
-    for (const Param &p : m_items)
-        if (normalized(p.name) == key)
-            return &p;
+    for (size_t i = 0; i < m_keys.size(); ++i)
+        if (m_keys[i] == key)
+            return &m_items[i];
     return nullptr;
 }
 

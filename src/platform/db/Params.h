@@ -25,7 +25,11 @@ public:
     Param *find(const QString &name);
     bool contains(const QString &name) const { return find(name) != nullptr; }
     QVariant value(const QString &name) const;
-    void clear() { m_items.clear(); }
+    void clear()
+    {
+        m_items.clear();
+        m_keys.clear();
+    }
     int count() const { return int(m_items.size()); }
     const Param &at(int i) const { return m_items[size_t(i)]; }
     Param &at(int i) { return m_items[size_t(i)]; }
@@ -34,6 +38,7 @@ public:
 
 private:
     std::vector<Param> m_items;
+    std::vector<QString> m_keys; // normalized names, beside m_items
 };
 
 } // namespace korva::db

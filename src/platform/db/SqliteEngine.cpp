@@ -18,7 +18,7 @@ SqliteEngine::SqliteEngine(sqlite3 *db) : m_db(db), m_statements(db)
     exec(QStringLiteral("PRAGMA foreign_keys = ON"));
     exec(QStringLiteral("PRAGMA case_sensitive_like = ON")); // Oracle's LIKE minds the case
     exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ora_context (NAMESPACE TEXT NOT NULL, ATTRIBUTE TEXT NOT NULL, "
-                        "VALUE, PRIMARY KEY (NAMESPACE, ATTRIBUTE))"));
+                        "VALUE TEXT, PRIMARY KEY (NAMESPACE, ATTRIBUTE))"));
     if (context(QStringLiteral("USERENV"), QStringLiteral("SESSIONID")).isNull())
         setContext(QStringLiteral("USERENV"), QStringLiteral("SESSIONID"),
                    QVariant(qlonglong(QRandomGenerator::system()->bounded(1, 2000000000))));
