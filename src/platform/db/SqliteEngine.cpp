@@ -258,16 +258,24 @@ bool SqliteEngine::isSchema(const QString &lowerCaseName) const
 
 qint64 SqliteEngine::nextValue(const QString &sequence)
 {
-    EngineSql sql;
-    sql.text = QStringLiteral("UPDATE \"sys.sequences\" SET LAST_VALUE = LAST_VALUE + INCREMENT_BY WHERE NAME = ?1 "
-                              "RETURNING LAST_VALUE");
-    auto cursor = query(sql, {sequence.toLower()});
-    if (!cursor->next())
+    // Runs for every new key: straight on the prepared statement, without cursors.
+    static const QString text = QStringLiteral(
+        "UPDATE \"sys.sequences\" SET LAST_VALUE = LAST_VALUE + INCREMENT_BY WHERE NAME = ?1 RETURNING LAST_VALUE");
+    SqliteStatementLease lease(m_statements, text);
+    sqlite3_stmt *statement = lease.get();
+    const QByteArray name = sequence.toLower().toUtf8();
+    sqlite3_bind_text(statement, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+    int rc = sqlite3_step(statement);
+    if (rc == SQLITE_DONE)
         throw DatabaseError(QStringLiteral("ORA-02289: sequence does not exist: %1").arg(sequence));
-    const qint64 value = cursor->value(0).toLongLong();
-    while (cursor->next()) {
+    if (rc != SQLITE_ROW)
+        throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+    const qint64 value = sqlite3_column_int64(statement, 0);
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
     }
-    m_currentValues.insert(sequence.toLower(), value);
+    if (rc != SQLITE_DONE)
+        throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+    m_currentValues.insert(QString::fromUtf8(name), value);
     return value;
 }
 
