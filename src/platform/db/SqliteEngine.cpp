@@ -14,7 +14,7 @@ namespace korva::db {
 
 SqliteEngine::SqliteEngine(sqlite3 *db) : m_db(db), m_statements(db)
 {
-    registerFunctions(true);
+    attachSqliteFunctions(m_db, this);
     exec(QStringLiteral("PRAGMA foreign_keys = ON"));
     exec(QStringLiteral("PRAGMA case_sensitive_like = ON")); // Oracle's LIKE minds the case
     exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ora_context (NAMESPACE TEXT NOT NULL, ATTRIBUTE TEXT NOT NULL, "
@@ -28,13 +28,8 @@ SqliteEngine::SqliteEngine(sqlite3 *db) : m_db(db), m_statements(db)
 SqliteEngine::~SqliteEngine()
 {
     m_statements.clear();
-    sqlite3_exec(m_db, "PRAGMA case_sensitive_like = OFF", nullptr, nullptr, nullptr);
-    registerFunctions(false);
-}
-
-void SqliteEngine::registerFunctions(bool install)
-{
-    installSqliteFunctions(m_db, install ? this : nullptr);
+    if (detachSqliteFunctions(m_db, this))
+        sqlite3_exec(m_db, "PRAGMA case_sensitive_like = OFF", nullptr, nullptr, nullptr);
 }
 
 void SqliteEngine::exec(const QString &sql)
@@ -275,16 +270,8 @@ qint64 SqliteEngine::nextValue(const QString &sequence)
     }
     if (rc != SQLITE_DONE)
         throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(m_db)));
-    m_currentValues.insert(QString::fromUtf8(name), value);
     return value;
 }
 
-qint64 SqliteEngine::currentValue(const QString &sequence) const
-{
-    const auto it = m_currentValues.constFind(sequence.toLower());
-    if (it == m_currentValues.constEnd())
-        throw DatabaseError(QStringLiteral("ORA-08002: sequence %1.CURRVAL is not yet defined in this session").arg(sequence));
-    return it.value();
-}
 
 } // namespace korva::db

@@ -46,15 +46,13 @@ public:
     bool isSchema(const QString &lowerCaseName) const override;
     bool isDateColumn(const QString &table, const QString &column) const override;
 
-    // Used by the registered sequence functions.
+    // Used by the registered sequence function.
     qint64 nextValue(const QString &sequence);
-    qint64 currentValue(const QString &sequence) const;
 
 private:
     void exec(const QString &sql);
     void bindAll(sqlite3_stmt *statement, const std::vector<QVariant> &binds);
     bool tableExists(const QString &name);
-    void registerFunctions(bool install);
 
     sqlite3 *m_db;
     SqliteStatementCache m_statements;
@@ -62,7 +60,6 @@ private:
     QSet<QString> m_schemas;
     QSet<QString> m_dateColumns; // "table|COLUMN"
     void loadDateColumns();
-    QHash<QString, qint64> m_currentValues;
 };
 
 } // namespace korva::db

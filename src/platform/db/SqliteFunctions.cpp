@@ -6,7 +6,12 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QHash>
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <unordered_map>
+#include <vector>
 #include <sqlite3.h>
 
 namespace korva::db {
@@ -236,9 +241,23 @@ void trunc(sqlite3_context *context, int argc, sqlite3_value **argv)
     resultNumber(context, std::trunc(sqlite3_value_double(argv[0]) * factor) / factor);
 }
 
-SqliteEngine *engineOf(sqlite3_context *context)
+// What the engines attached to one connection share: the functions' user data.
+struct ConnectionShare {
+    std::vector<SqliteEngine *> engines; // in the order they attached
+    QHash<QString, qint64> currentValues; // CURRVAL belongs to the session
+};
+
+// One entry per connection with engines attached. A process-wide table because the
+// connection, not any one engine, is what the functions belong to.
+std::unordered_map<sqlite3 *, std::unique_ptr<ConnectionShare>> &shares()
 {
-    return static_cast<SqliteEngine *>(sqlite3_user_data(context));
+    static std::unordered_map<sqlite3 *, std::unique_ptr<ConnectionShare>> table;
+    return table;
+}
+
+ConnectionShare *shareOf(sqlite3_context *context)
+{
+    return static_cast<ConnectionShare *>(sqlite3_user_data(context));
 }
 
 void nextval(sqlite3_context *context, int argc, sqlite3_value **argv)
@@ -248,7 +267,11 @@ void nextval(sqlite3_context *context, int argc, sqlite3_value **argv)
         return;
     }
     try {
-        sqlite3_result_int64(context, engineOf(context)->nextValue(textOf(argv[0])));
+        ConnectionShare *share = shareOf(context);
+        const QString name = textOf(argv[0]).toLower();
+        const qint64 value = share->engines.front()->nextValue(name);
+        share->currentValues.insert(name, value);
+        sqlite3_result_int64(context, value);
     } catch (const DatabaseError &e) {
         resultError(context, e.message());
     }
@@ -260,11 +283,14 @@ void currval(sqlite3_context *context, int argc, sqlite3_value **argv)
         sqlite3_result_null(context);
         return;
     }
-    try {
-        sqlite3_result_int64(context, engineOf(context)->currentValue(textOf(argv[0])));
-    } catch (const DatabaseError &e) {
-        resultError(context, e.message());
+    const QString name = textOf(argv[0]).toLower();
+    const auto &values = shareOf(context)->currentValues;
+    const auto it = values.constFind(name);
+    if (it == values.constEnd()) {
+        resultError(context, QStringLiteral("ORA-08002: sequence %1.CURRVAL is not yet defined in this session").arg(name));
+        return;
     }
+    sqlite3_result_int64(context, it.value());
 }
 
 // The walk of CONNECT BY stops with Oracle's error when a row is its own ancestor.
@@ -308,13 +334,43 @@ const FunctionEntry functions[] = {
 
 } // namespace
 
-void installSqliteFunctions(sqlite3 *db, SqliteEngine *engine)
+namespace {
+
+void registerFunctions(sqlite3 *db, ConnectionShare *share)
 {
     for (const FunctionEntry &f : functions) {
         const int flags = SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0);
-        sqlite3_create_function_v2(db, f.name, f.arguments, flags, engine, engine ? f.function : nullptr, nullptr,
+        sqlite3_create_function_v2(db, f.name, f.arguments, flags, share, share ? f.function : nullptr, nullptr,
                                    nullptr, nullptr);
     }
+}
+
+} // namespace
+
+bool attachSqliteFunctions(sqlite3 *db, SqliteEngine *engine)
+{
+    auto &entry = shares()[db];
+    const bool first = !entry;
+    if (first) {
+        entry = std::make_unique<ConnectionShare>();
+        registerFunctions(db, entry.get());
+    }
+    entry->engines.push_back(engine);
+    return first;
+}
+
+bool detachSqliteFunctions(sqlite3 *db, SqliteEngine *engine)
+{
+    const auto it = shares().find(db);
+    if (it == shares().end())
+        return false;
+    auto &engines = it->second->engines;
+    engines.erase(std::remove(engines.begin(), engines.end(), engine), engines.end());
+    if (!engines.empty())
+        return false;
+    registerFunctions(db, nullptr);
+    shares().erase(it);
+    return true;
 }
 
 } // namespace korva::db

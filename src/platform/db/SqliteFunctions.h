@@ -6,7 +6,10 @@ namespace korva::db {
 
 class SqliteEngine;
 
-// Registers the ora_* functions on the connection; with no engine, removes them.
-void installSqliteFunctions(sqlite3 *db, SqliteEngine *engine);
+// The ora_* functions live on the connection, which several engines (the host's
+// session and the module's) may share: the first attach registers them, the last
+// detach removes them. attach/detach return true for that first and last one.
+bool attachSqliteFunctions(sqlite3 *db, SqliteEngine *engine);
+bool detachSqliteFunctions(sqlite3 *db, SqliteEngine *engine);
 
 } // namespace korva::db

@@ -46,6 +46,7 @@ private slots:
     void rolePasswordIsChecked();
     void malformedSqlGivesTheEnginesText();
     void detachingRemovesTheFunctions();
+    void twoSessionsShareTheConnection();
 
 private:
     QString rows(const QString &sql, const Params &params = {});
@@ -309,6 +310,25 @@ void SqliteEngineTest::detachingRemovesTheFunctions()
     QSqlQuery plain(m_connection);
     QVERIFY(!plain.exec(QStringLiteral("select ora_concat('a', 'b')")));
     QVERIFY(plain.exec(QStringLiteral("select upper('a')")));
+}
+
+void SqliteEngineTest::twoSessionsShareTheConnection()
+{
+    // The host's session and the module's on one connection: either may go first.
+    auto second = std::make_unique<Database>();
+    second->setHandle(&m_connection);
+    QCOMPARE(rows(QStringLiteral("SELECT k.sq_item.NEXTVAL FROM DUAL")), QStringLiteral("1"));
+    auto cursor = second->openQuery(QStringLiteral("select k.sq_item.currval || '-' || 'x' from dual"));
+    QVERIFY(cursor->next());
+    QCOMPARE(cursor->value(0).toString(), QStringLiteral("1-x"));
+    cursor.reset();
+    m_db->setHandle(nullptr);
+    auto again = second->openQuery(QStringLiteral("select 'a' || 'b' r from dual where 'abc' like 'A%'"));
+    QVERIFY(!again->next()); // LIKE still minds the case
+    again.reset();
+    second.reset();
+    QSqlQuery plain(m_connection);
+    QVERIFY(!plain.exec(QStringLiteral("select ora_concat('a', 'b')")));
 }
 
 QTEST_GUILESS_MAIN(SqliteEngineTest)

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace korva::host {
+
+struct HostOptions {
+    QString databasePath; // a SQLite file
+    QString user;         // empty: no user is selected
+    int company = 1;
+    int language = 1;     // 1 Portuguese, 2 Spanish, 3 English
+    bool modal = true;
+    bool check = false;
+    bool help = false;
+    QString library;      // the module; default: next to the program
+};
+
+// Throws UsageError. programFolder: where the module is looked for by default.
+HostOptions parseHostOptions(const QStringList &arguments, const QString &programFolder);
+QString hostUsage();
+QString defaultDatabasePath();
+
+} // namespace korva::host

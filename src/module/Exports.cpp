@@ -1,0 +1,32 @@
+// The three functions the host calls; nothing else of the library is visible.
+#include "ModuleApplication.h"
+
+#include <QtGlobal>
+
+namespace {
+
+// The load sequence runs when the library is loaded; the windows still open go
+// when it is unloaded.
+korva::ModuleApplication loadedModule;
+
+} // namespace
+
+extern "C" {
+
+// handle: the host's QSqlDatabase*, open. Errors reach the host as exceptions.
+Q_DECL_EXPORT void DBSync(void * /*unused*/, void *handle, void * /*unused*/)
+{
+    loadedModule.DBSync(handle);
+}
+
+Q_DECL_EXPORT void Ex_F_FichaTecnica(void * /*unused*/, bool modal)
+{
+    loadedModule.Ex_F_FichaTecnica(modal);
+}
+
+Q_DECL_EXPORT void LibExit()
+{
+    loadedModule.LibExit();
+}
+
+} // extern "C"

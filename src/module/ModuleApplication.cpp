@@ -1,0 +1,120 @@
+#include "ModuleApplication.h"
+
+#include "ClockCheck.h"
+#include "EKorvaError.h"
+#include "U_Datamodule_Library.h"
+#include "U_KORVA.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QSqlDatabase>
+#include <QWidget>
+
+namespace korva {
+
+namespace {
+
+QStringList parameterLines(const QString &text)
+{
+    QStringList lines = text.split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+// A missing or non-integer LANGUAGE is Portuguese; any integer is passed on.
+int languageNumber(const korva::db::Database &database)
+{
+    bool ok = false;
+    const int number = database.paramValue(QStringLiteral("LANGUAGE")).toInt(&ok);
+    return ok ? number : 1;
+}
+
+} // namespace
+
+ModuleApplication::ModuleApplication(ModuleHooks hooks)
+    : m_hooks(std::move(hooks)), m_errorHandler(showPlainErrorBox)
+{
+    // The load sequence. No database access happens here.
+    // 1. The grid suite's deferred start-up: our grid needs none.
+    // 2. The search dialogs F_PesquisaGlobal, F_PesquisaGlobal2, F_PesquisaGlobal5 and
+    //    F_PesquisaGlobal5Report join here, in that order; 3. then F_Erro.
+    // 4.
+    m_objects.add(std::make_unique<TDataModule_Library>(), &DataModule_Library);
+    // 5. The short date format "dd/mm/yyyy" is fixed in the database layer (Field::textOf).
+}
+
+ModuleApplication::~ModuleApplication()
+{
+    m_objects.destroyAll();
+    // Unloaded after the host's QApplication is gone (the process is ending): widgets
+    // can no longer be destroyed safely, and the memory goes with the process anyway.
+    if (!QCoreApplication::instance())
+        (void)m_ownerWindow.release();
+}
+
+TDataModule_Library &ModuleApplication::dataModule() const
+{
+    if (!DataModule_Library)
+        throw EKorvaError(QStringLiteral("O módulo já foi liberado (LibExit)."));
+    return *DataModule_Library;
+}
+
+void ModuleApplication::ensureOwnerWindow()
+{
+    if (m_ownerWindow)
+        return;
+    m_ownerWindow = std::make_unique<QWidget>();
+    m_ownerWindow->setObjectName(QStringLiteral("Application"));
+}
+
+void ModuleApplication::DBSync(void *handle)
+{
+    ensureOwnerWindow();
+    m_errorHandler.install(m_hooks.unhandledError);
+
+    korva::db::Database &database = dataModule().Database1;
+    database.closeDataSets();
+    database.close();
+
+    auto *connection = static_cast<QSqlDatabase *>(handle);
+    if (!connection)
+        throw EKorvaError(QStringLiteral("DBSync: nenhuma conexão com o banco de dados foi informada."));
+    database.setHandle(connection);
+    const QString parameters = ParametrosSessao();
+    database.setHandle(nullptr);
+    database.setParams(parameterLines(parameters));
+    database.setHandle(connection);
+
+    dataModule().siLangDispatcher_Main.setLanguage(languageNumber(database));
+}
+
+void ModuleApplication::Ex_F_FichaTecnica(bool modal)
+{
+    if (!m_hooks.createListWindow)
+        throw EKorvaError(QStringLiteral("A lista de fichas técnicas não está disponível nesta versão do módulo."));
+    ensureOwnerWindow();
+    QDialog *form = m_hooks.createListWindow(m_ownerWindow.get());
+    m_newestList = form;
+
+    // When the clock cannot be read the form stays, unshown, with its owner.
+    const QDateTime server = DataHoraServidor();
+    const QDateTime local = m_hooks.localClock();
+    if (!modal) {
+        form->show();
+        return;
+    }
+    const std::unique_ptr<QDialog> destroyOnReturn(form);
+    if (clocksDifferTooMuch(server, local))
+        m_hooks.warn(m_ownerWindow.get(), serverClockWarning());
+    else
+        m_hooks.showModal(*form);
+}
+
+void ModuleApplication::LibExit()
+{
+    m_objects.destroyAll();
+    // The grid suite's shut-down: nothing to undo (see the load sequence).
+}
+
+} // namespace korva

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+namespace korva {
+
+// The condition line of a search dialog: the chosen column compared with the typed
+// text, which is always bound as the text parameter WordSearch.
+struct SearchCondition {
+    enum class CaseMode { Maiusculas, Minusculas, Identico };
+
+    QString line;  // "WHERE Upper("Descrição") LIKE :WordSearch"
+    QString value; // what WordSearch takes
+
+    // operador: "Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>".
+    static SearchCondition build(const QString &column, const QString &operador, const QString &typedText, CaseMode mode);
+    // The comparison and the bound value of one operator (value already trimmed and cased).
+    static QString predicado(const QString &operador, const QString &value, QString *boundValue);
+    // Blanks and control characters at both ends removed.
+    static QString trimmed(const QString &text);
+    // Case mapping of the letters a to z only; accented letters stay as typed.
+    static QString asciiUpper(const QString &text);
+    static QString asciiLower(const QString &text);
+};
+
+} // namespace korva

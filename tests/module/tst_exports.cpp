@@ -1,0 +1,67 @@
+#include "Database.h"
+#include "SqliteFixture.h"
+
+#include <QLibrary>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTest>
+
+// libfichatecnica.so as a host sees it: three C functions and nothing else.
+class ExportsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void onlyTheThreeFunctionsAreExported();
+    void theExportsDriveTheModule();
+};
+
+void ExportsTest::onlyTheThreeFunctionsAreExported()
+{
+    QProcess nm;
+    nm.start(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"), QStringLiteral(KORVA_MODULE_LIBRARY)});
+    if (!nm.waitForStarted())
+        QSKIP("nm (binutils) is not installed");
+    QVERIFY(nm.waitForFinished());
+    QCOMPARE(nm.exitCode(), 0);
+    QStringList names;
+    for (const QString &line : QString::fromUtf8(nm.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
+        names << line.split(u' ', Qt::SkipEmptyParts).last();
+    names.sort();
+    QCOMPARE(names, (QStringList{QStringLiteral("DBSync"), QStringLiteral("Ex_F_FichaTecnica"), QStringLiteral("LibExit")}));
+}
+
+void ExportsTest::theExportsDriveTheModule()
+{
+    korva::test::SqliteFixture host;
+    host.open();
+    host.db().execSql(QStringLiteral("INSERT INTO korva.korva_session (name, c_value, n_value) VALUES ('*BDE*LANGUAGE', '2', 1)"));
+    host.db().setHandle(nullptr);
+
+    QLibrary library(QStringLiteral(KORVA_MODULE_LIBRARY));
+    QVERIFY2(library.load(), qPrintable(library.errorString()));
+    const auto dbSync = reinterpret_cast<void (*)(void *, void *, void *)>(library.resolve("DBSync"));
+    const auto exFichaTecnica = reinterpret_cast<void (*)(void *, bool)>(library.resolve("Ex_F_FichaTecnica"));
+    const auto libExit = reinterpret_cast<void (*)()>(library.resolve("LibExit"));
+    QVERIFY(dbSync && exFichaTecnica && libExit);
+
+    dbSync(nullptr, &host.connection(), nullptr);
+    QSqlQuery rows(host.connection());
+    QVERIFY(rows.exec(QStringLiteral("SELECT count(*) FROM \"korva.korva_session\"")) && rows.next());
+    QCOMPARE(rows.value(0).toInt(), 0);
+
+    // Until the list window exists the export fails, and says why, across the boundary.
+    QString message;
+    try {
+        exFichaTecnica(nullptr, true);
+    } catch (const std::exception &error) {
+        message = QString::fromUtf8(error.what());
+    }
+    QCOMPARE(message, QStringLiteral("A lista de fichas técnicas não está disponível nesta versão do módulo."));
+
+    libExit();
+    QVERIFY(host.connection().isOpen());
+    library.unload();
+}
+
+QTEST_MAIN(ExportsTest)
+#include "tst_exports.moc"
