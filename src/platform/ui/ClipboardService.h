@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+namespace korva::ui {
+
+class ClipboardService {
+public:
+    virtual ~ClipboardService() = default;
+    virtual void setText(const QString &text) = 0;
+    virtual QString text() const = 0;
+};
+
+} // namespace korva::ui

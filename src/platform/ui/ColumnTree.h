@@ -1,0 +1,99 @@
+#pragma once
+
+#include "TreeColumn.h"
+
+#include <QList>
+#include <QPixmap>
+#include <QTreeWidget>
+#include <QVariant>
+#include <functional>
+
+class QMimeData;
+
+namespace korva::ui {
+
+// A tree whose node text is cut into columns at a separator (";"): cell i takes the
+// text up to the i-th separator and the last cell takes everything after the one
+// before it. Each node carries an image (an index into the tree's image list, the
+// same when selected) and a record of the caller's (a QVariant). Positions count the
+// nodes in display order, depth first, expanded or not. Nodes can be dragged within
+// the tree: the drag filter decides where a drop is accepted, and a drop reports the
+// selected node (origin) and the node under the pointer (destination) through
+// nodeDropped; the tree itself moves nothing, the receiver calls moveNode when it
+// takes the drop.
+class ColumnTree : public QTreeWidget {
+    Q_OBJECT
+
+public:
+    using Node = QTreeWidgetItem;
+    // Whether a drop of origin onto destination is accepted while dragging.
+    using DragFilter = std::function<bool(Node *origin, Node *destination)>;
+
+    explicit ColumnTree(QWidget *parent = nullptr);
+    ~ColumnTree() override;
+
+    void setColumns(const QList<TreeColumn> &columns);
+    const QList<TreeColumn> &treeColumns() const { return m_columns; }
+    QChar separator() const { return m_separator; }
+    void setSeparator(QChar separator) { m_separator = separator; }
+    void setImages(const QList<QPixmap> &images);
+    void setHeaderHeight(int height);
+
+    // Nodes. A null parent means the top level; new nodes are the parent's last child.
+    Node *addNode(Node *parent, const QString &text, int image = -1, const QVariant &record = {});
+    void removeNode(Node *node); // with its children
+    // Makes node the last child of newParent (top level when null), with its children.
+    // Throws std::invalid_argument when newParent is the node or lies below it.
+    void moveNode(Node *node, Node *newParent);
+    void removeChildren(Node *node);
+
+    QString nodeText(const Node *node) const;
+    void setNodeText(Node *node, const QString &text);
+    QString cellText(const Node *node, int column) const;
+    int image(const Node *node) const;
+    void setImage(Node *node, int image);
+    QVariant record(const Node *node) const;
+    void setRecord(Node *node, const QVariant &record);
+
+    // Display order.
+    int nodeCount() const;
+    Node *nodeAt(int position) const; // nullptr outside 0 .. nodeCount() - 1
+    int position(const Node *node) const; // -1 when the node is not in this tree
+    Node *firstNode() const { return nodeAt(0); }
+    Node *nextNode(const Node *node) const; // the node after it in display order
+    QList<Node *> nodes() const;
+
+    Node *selectedNode() const;
+    void setSelectedNode(Node *node);
+
+    // Splits text into count cells at the separator; the last cell takes the rest.
+    static QStringList splitCells(const QString &text, QChar separator, int count);
+
+    // Dragging.
+    void setDragFilter(DragFilter filter) { m_dragFilter = std::move(filter); }
+    // What a drag from this tree carries; drops are accepted only with this data.
+    QMimeData *createDragData() const;
+    bool isOwnDrag(const QMimeData *data) const;
+
+signals:
+    void selectedNodeChanged(korva::ui::ColumnTree::Node *node);
+    void nodeDropped(korva::ui::ColumnTree::Node *origin, korva::ui::ColumnTree::Node *destination);
+
+protected:
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    Node *dropTarget(const QMimeData *data, const QPoint &position) const;
+    void applyCells(Node *node);
+    QIcon iconOf(int image) const;
+
+    QList<TreeColumn> m_columns;
+    QList<QIcon> m_icons;
+    QChar m_separator = u';';
+    DragFilter m_dragFilter;
+};
+
+} // namespace korva::ui

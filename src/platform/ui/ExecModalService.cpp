@@ -1,0 +1,12 @@
+#include "ExecModalService.h"
+
+#include <QDialog>
+
+namespace korva::ui {
+
+int ExecModalService::exec(QDialog &dialog)
+{
+    return dialog.exec();
+}
+
+} // namespace korva::ui

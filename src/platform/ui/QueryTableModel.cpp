@@ -1,0 +1,437 @@
+#include "QueryTableModel.h"
+
+#include "DataSource.h"
+#include "Field.h"
+#include "FieldText.h"
+#include "HandlerGuard.h"
+#include "NumberFormat.h"
+#include "Query.h"
+
+#include <QLocale>
+#include <stdexcept>
+
+namespace korva::ui {
+
+namespace {
+
+// While the model walks the query to copy its rows, the query's after-scroll event
+// is held back, so the screens' handlers do not run for every row.
+class HeldScroll {
+public:
+    HeldScroll(db::Query &query, bool &walking)
+        : m_query(query), m_saved(std::exchange(query.afterScroll, {})), m_walking(walking)
+    {
+        m_walking = true;
+    }
+    ~HeldScroll()
+    {
+        m_query.afterScroll = std::move(m_saved);
+        m_walking = false;
+    }
+    HeldScroll(const HeldScroll &) = delete;
+    HeldScroll &operator=(const HeldScroll &) = delete;
+
+private:
+    db::Query &m_query;
+    db::Query::Event m_saved;
+    bool &m_walking;
+};
+
+bool isEditing(const db::Query &query)
+{
+    return query.state() == db::Query::State::Edit || query.state() == db::Query::State::Insert;
+}
+
+} // namespace
+
+QueryTableModel::QueryTableModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+QueryTableModel::~QueryTableModel() = default;
+
+void QueryTableModel::setDataSource(db::DataSource *source)
+{
+    if (m_source == source)
+        return;
+    for (const auto &connection : m_connections)
+        disconnect(connection);
+    m_connections.clear();
+    m_source = source;
+    if (source) {
+        m_connections << connect(source, &db::DataSource::layoutChanged, this, &QueryTableModel::sourceLayoutChanged);
+        m_connections << connect(source, &db::DataSource::recordChanged, this, &QueryTableModel::sourceRecordChanged);
+        m_connections << connect(source, &db::DataSource::dataChanged, this, &QueryTableModel::sourceDataChanged);
+    }
+    reload();
+}
+
+db::Query *QueryTableModel::query() const
+{
+    return m_source ? m_source->dataSet() : nullptr;
+}
+
+void QueryTableModel::setColumns(const QList<GridColumn> &columns)
+{
+    m_configured = columns;
+    reload();
+}
+
+void QueryTableModel::setColumn(int index, const GridColumn &column)
+{
+    if (index < 0 || index >= m_configured.size())
+        throw std::out_of_range("no grid column " + std::to_string(index));
+    m_configured[index] = column;
+    reload();
+}
+
+int QueryTableModel::columnOfField(const QString &fieldName) const
+{
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].fieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+void QueryTableModel::setReadOnly(bool on)
+{
+    if (m_readOnly == on)
+        return;
+    m_readOnly = on;
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+void QueryTableModel::setRowTextColor(RowColor color)
+{
+    m_rowColor = std::move(color);
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::ForegroundRole});
+}
+
+QVariant QueryTableModel::value(int row, const QString &fieldName) const
+{
+    const db::Query *q = query();
+    const db::Field *f = q && q->isActive() ? q->findField(fieldName) : nullptr;
+    if (!f || row < 0 || row >= int(m_rows.size()))
+        return QVariant();
+    return m_rows[size_t(row)][size_t(f->index())];
+}
+
+int QueryTableModel::currentRow() const
+{
+    const db::Query *q = query();
+    return q && q->isActive() ? q->recNo() - 1 : -1;
+}
+
+// --- following the query -------------------------------------------------------
+
+void QueryTableModel::sourceLayoutChanged()
+{
+    if (m_walking)
+        return;
+    const db::Query *q = query();
+    // A row added in memory (insert / append): the only layout change that happens
+    // while the query is in insert state.
+    if (q && q->state() == db::Query::State::Insert && q->fieldCount() == m_fieldCount
+        && q->recordCount() == int(m_rows.size()) + 1) {
+        const int at = q->recNo() - 1;
+        beginInsertRows({}, at, at);
+        m_rows.insert(m_rows.begin() + at, currentValues());
+        endInsertRows();
+        emit footerChanged();
+        emit currentRowChanged(at);
+        return;
+    }
+    reload();
+}
+
+void QueryTableModel::sourceRecordChanged()
+{
+    if (!m_walking)
+        emit currentRowChanged(currentRow());
+}
+
+void QueryTableModel::sourceDataChanged(int fieldIndex)
+{
+    db::Query *q = query();
+    const int row = currentRow();
+    if (m_walking || !q || row < 0 || row >= int(m_rows.size()) || q->fieldCount() != m_fieldCount)
+        return;
+    if (fieldIndex < 0)
+        m_rows[size_t(row)] = currentValues();
+    else
+        m_rows[size_t(row)][size_t(fieldIndex)] = q->field(fieldIndex).value();
+    if (columnCount() > 0)
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    emit footerChanged();
+}
+
+void QueryTableModel::reload()
+{
+    beginResetModel();
+    rebuildColumns();
+    readRows();
+    endResetModel();
+    emit footerChanged();
+    emit currentRowChanged(currentRow());
+}
+
+void QueryTableModel::rebuildColumns()
+{
+    const db::Query *q = query();
+    const bool open = q && q->isActive();
+    m_columns = m_configured;
+    if (m_columns.isEmpty() && open)
+        for (int i = 0; i < q->fieldCount(); ++i) {
+            GridColumn column;
+            column.fieldName = q->field(i).fieldName();
+            column.caption = column.fieldName;
+            m_columns << column;
+        }
+    m_fieldIndex.assign(size_t(m_columns.size()), -1);
+    for (int i = 0; open && i < m_columns.size(); ++i)
+        if (const db::Field *f = q->findField(m_columns[i].fieldName))
+            m_fieldIndex[size_t(i)] = f->index();
+    m_fieldCount = open ? q->fieldCount() : 0;
+}
+
+// The data set offers no way to read a row other than the current one, so the rows
+// are copied by moving through them once and going back to the current record.
+// This is only possible in browse state; a query that is being edited keeps what
+// can be known (the current row) until it browses again.
+void QueryTableModel::readRows()
+{
+    m_rows.clear();
+    db::Query *q = query();
+    if (!q || !q->isActive())
+        return;
+    const int count = q->recordCount();
+    if (isEditing(*q)) {
+        m_rows.assign(size_t(count), std::vector<QVariant>(size_t(m_fieldCount)));
+        if (q->recNo() >= 1)
+            m_rows[size_t(q->recNo() - 1)] = currentValues();
+        return;
+    }
+    const int current = q->recNo();
+    HeldScroll held(*q, m_walking);
+    m_rows.reserve(size_t(count));
+    for (int r = 1; r <= count; ++r) {
+        q->moveTo(r);
+        m_rows.push_back(currentValues());
+    }
+    if (current >= 1)
+        q->moveTo(current);
+}
+
+std::vector<QVariant> QueryTableModel::currentValues() const
+{
+    std::vector<QVariant> values;
+    db::Query *q = query();
+    values.reserve(size_t(m_fieldCount));
+    for (int i = 0; i < m_fieldCount; ++i)
+        values.push_back(q->field(i).value());
+    return values;
+}
+
+// --- cells ------------------------------------------------------------------------
+
+int QueryTableModel::fieldIndexOf(int column) const
+{
+    return column >= 0 && column < int(m_fieldIndex.size()) ? m_fieldIndex[size_t(column)] : -1;
+}
+
+db::FieldKind QueryTableModel::kindOf(int column) const
+{
+    const int f = fieldIndexOf(column);
+    const db::Query *q = query();
+    return f >= 0 && q && q->isActive() ? q->field(f).kind() : db::FieldKind::Unknown;
+}
+
+QString QueryTableModel::displayFormatOf(int column) const
+{
+    if (!m_columns[column].displayFormat.isEmpty())
+        return m_columns[column].displayFormat;
+    const int f = fieldIndexOf(column);
+    const db::Query *q = query();
+    return f >= 0 && q && q->isActive() ? q->field(f).displayFormat() : QString();
+}
+
+QString QueryTableModel::cellText(int row, int column) const
+{
+    const int f = fieldIndexOf(column);
+    if (f < 0)
+        return QString();
+    return displayText(m_rows[size_t(row)][size_t(f)], kindOf(column), displayFormatOf(column));
+}
+
+bool QueryTableModel::isChecked(int row, int column) const
+{
+    const int f = fieldIndexOf(column);
+    if (f < 0 || row < 0 || row >= int(m_rows.size()))
+        return false;
+    const QVariant &v = m_rows[size_t(row)][size_t(f)];
+    return !v.isNull() && db::Field::textOf(v) == m_columns[column].checkedValue;
+}
+
+int QueryTableModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int QueryTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant QueryTableModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return QVariant();
+    const GridColumn &column = m_columns[index.column()];
+    switch (role) {
+    case Qt::DisplayRole:
+        return column.checkBox ? QVariant() : QVariant(cellText(index.row(), index.column()));
+    case Qt::EditRole: {
+        const int f = fieldIndexOf(index.column());
+        return f < 0 ? QVariant() : QVariant(db::Field::textOf(m_rows[size_t(index.row())][size_t(f)]));
+    }
+    case Qt::CheckStateRole:
+        if (column.checkBox)
+            return isChecked(index.row(), index.column()) ? Qt::Checked : Qt::Unchecked;
+        return QVariant();
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(column.checkBox ? Qt::Alignment(Qt::AlignCenter) : column.alignment | Qt::AlignVCenter);
+    case Qt::ForegroundRole:
+        if (m_rowColor) {
+            const QColor color = m_rowColor(*this, index.row());
+            if (color.isValid())
+                return color;
+        }
+        return QVariant();
+    default:
+        return QVariant();
+    }
+}
+
+QVariant QueryTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Vertical)
+        return role == Qt::DisplayRole && section >= 0 && section < rowCount() ? QVariant(section + 1) : QVariant();
+    if (section < 0 || section >= m_columns.size())
+        return QVariant();
+    if (role == Qt::DisplayRole)
+        return m_columns[section].caption;
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+    return QVariant();
+}
+
+Qt::ItemFlags QueryTableModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid() || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return Qt::NoItemFlags;
+    Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    const GridColumn &column = m_columns[index.column()];
+    if (m_readOnly || column.readOnly || fieldIndexOf(index.column()) < 0)
+        return result;
+    return result | (column.checkBox ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable);
+}
+
+bool QueryTableModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return false;
+    const int row = index.row();
+    const int column = index.column();
+    bool done = false;
+    if (role == Qt::CheckStateRole && m_columns[column].checkBox) {
+        const bool wanted = value.toInt() == Qt::Checked;
+        guarded([&] {
+            if (wanted != isChecked(row, column))
+                toggleCheck(row, column);
+            done = true;
+        });
+    } else if (role == Qt::EditRole && !m_columns[column].checkBox) {
+        guarded([&] {
+            setCellText(row, column, value.toString());
+            done = true;
+        });
+    }
+    return done;
+}
+
+db::Query &QueryTableModel::activeQuery() const
+{
+    db::Query *q = query();
+    if (!q || !q->isActive())
+        throw std::logic_error("the grid has no open data set");
+    return *q;
+}
+
+void QueryTableModel::requireCell(int row, int column) const
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        throw std::out_of_range("no grid cell " + std::to_string(row) + "," + std::to_string(column));
+    if (m_readOnly || m_columns[column].readOnly)
+        throw std::logic_error("the grid column " + m_columns[column].fieldName.toStdString() + " is read-only");
+}
+
+void QueryTableModel::toggleCheck(int row, int column)
+{
+    requireCell(row, column);
+    const GridColumn &c = m_columns[column];
+    if (!c.checkBox)
+        throw std::logic_error("the grid column " + c.fieldName.toStdString() + " is no check box");
+    db::Query &q = activeQuery();
+    if (!q.cachedUpdates() && q.updateObject())
+        throw std::logic_error("marks live only in memory: the query of a check-box column needs cached updates");
+    q.moveTo(row + 1);
+    q.edit();
+    try {
+        db::Field &f = q.fieldByName(c.fieldName);
+        f.setValue(f.asString() == c.uncheckedValue ? c.checkedValue : c.uncheckedValue);
+        q.post();
+    } catch (...) {
+        q.cancel();
+        throw;
+    }
+    emit checkToggled(row, column);
+}
+
+void QueryTableModel::setCellText(int row, int column, const QString &text)
+{
+    requireCell(row, column);
+    db::Query &q = activeQuery();
+    const QString fieldName = m_columns[column].fieldName;
+    q.moveTo(row + 1);
+    q.edit();
+    try {
+        db::Field &f = q.fieldByName(fieldName);
+        f.setValue(valueFromText(text, f.kind()));
+        q.post();
+    } catch (...) {
+        q.cancel();
+        throw;
+    }
+}
+
+bool QueryTableModel::hasFooter() const
+{
+    for (const GridColumn &c : m_columns)
+        if (!c.footerFormat.isEmpty())
+            return true;
+    return false;
+}
+
+QString QueryTableModel::footerText(int column) const
+{
+    if (column < 0 || column >= m_columns.size() || m_columns[column].footerFormat.isEmpty())
+        return QString();
+    const int f = fieldIndexOf(column);
+    int count = 0;
+    for (const auto &row : m_rows)
+        if (f >= 0 && !row[size_t(f)].isNull())
+            ++count;
+    return db::formatNumber(count, m_columns[column].footerFormat, QLocale());
+}
+
+} // namespace korva::ui

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "DataSource.h"
+#include "FieldKind.h"
+#include "GridColumn.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QList>
+#include <QPointer>
+#include <functional>
+#include <vector>
+
+namespace korva::db {
+class Query;
+}
+
+namespace korva::ui {
+
+// A table model over the query of a data source: one row per record in the query's
+// order, one column per configured column (or per field when none is configured).
+// It follows the query's rows, current record and values through the data source.
+// A check-box column flips a row's value with edit + post and never applies the
+// cached updates, so a mark never reaches the database.
+class QueryTableModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    using RowColor = std::function<QColor(const QueryTableModel &model, int row)>;
+
+    explicit QueryTableModel(QObject *parent = nullptr);
+    ~QueryTableModel() override;
+
+    db::DataSource *dataSource() const { return m_source; }
+    void setDataSource(db::DataSource *source);
+    db::Query *query() const;
+
+    // The configured columns; with none, every field of the open query is a column
+    // captioned with the field's name.
+    void setColumns(const QList<GridColumn> &columns);
+    void setColumn(int index, const GridColumn &column);
+    const QList<GridColumn> &configuredColumns() const { return m_configured; }
+    const QList<GridColumn> &columns() const { return m_columns; } // as shown
+    int columnOfField(const QString &fieldName) const; // -1 when no column shows it
+
+    bool isReadOnly() const { return m_readOnly; }
+    void setReadOnly(bool on);
+    // Text colour of a row (an invalid colour keeps the default).
+    void setRowTextColor(RowColor color);
+
+    QVariant value(int row, const QString &fieldName) const;
+    int currentRow() const; // the query's current record, -1 when none
+
+    // Flips a check-box cell: the row becomes current, is put in edit, gets the checked
+    // value when it had the unchecked one and the unchecked value otherwise, and is
+    // posted. Throws when the column is no check box, is read-only, or the query would
+    // write the post to the database (no cached updates but an update object).
+    void toggleCheck(int row, int column);
+    // Writes typed text to a cell (edit + post of that row).
+    void setCellText(int row, int column, const QString &text);
+
+    bool hasFooter() const;
+    QString footerText(int column) const;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // Runs inside the handler guard: a view calls it from its event handlers.
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+    bool isChecked(int row, int column) const;
+
+signals:
+    void currentRowChanged(int row);
+    void checkToggled(int row, int column);
+    void footerChanged();
+
+private:
+    void sourceLayoutChanged();
+    void sourceRecordChanged();
+    void sourceDataChanged(int fieldIndex);
+    void reload();
+    void rebuildColumns();
+    void readRows();
+    std::vector<QVariant> currentValues() const;
+    int fieldIndexOf(int column) const;
+    db::FieldKind kindOf(int column) const;
+    QString displayFormatOf(int column) const;
+    QString cellText(int row, int column) const;
+    db::Query &activeQuery() const;
+    void requireCell(int row, int column) const;
+
+    QPointer<db::DataSource> m_source;
+    QList<QMetaObject::Connection> m_connections;
+    QList<GridColumn> m_configured;
+    QList<GridColumn> m_columns;
+    std::vector<int> m_fieldIndex; // per column: the field's index in a row, -1 when absent
+    std::vector<std::vector<QVariant>> m_rows;
+    int m_fieldCount = 0;
+    bool m_walking = false;
+    bool m_readOnly = false;
+    RowColor m_rowColor;
+};
+
+} // namespace korva::ui

@@ -1,0 +1,401 @@
+#include "Abort.h"
+#include "C_Form5.h"
+#include "DataSource.h"
+#include "DbGrid.h"
+#include "FormFactory.h"
+#include "HandlerGuard.h"
+#include "Query.h"
+#include "ScriptedMessageService.h"
+#include "ScriptedModalService.h"
+#include "ScriptedUiServices.h"
+#include "UiTestDatabase.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace korva;
+using namespace korva::forms;
+using namespace korva::ui;
+
+namespace {
+
+// A window as the module's screens build them: an edit box, a check box, a combo
+// box, a multi-line text box and a grid, in that tab order, then a last edit box.
+class SampleForm : public TF_Single_Form5 {
+public:
+    explicit SampleForm(db::DataSource *source = nullptr)
+    {
+        setObjectName(QStringLiteral("F_Sample"));
+        auto *layout = new QVBoxLayout(ClientArea);
+        edtCodigo = add<QLineEdit>(layout, QStringLiteral("edtCodigo"));
+        chkAtivo = add<QCheckBox>(layout, QStringLiteral("chkAtivo"));
+        cmbTipo = add<QComboBox>(layout, QStringLiteral("cmbTipo"));
+        cmbTipo->addItems({QStringLiteral("M"), QStringLiteral("G")});
+        memObs = add<QPlainTextEdit>(layout, QStringLiteral("memObs"));
+        DBGrid1 = add<DbGrid>(layout, QStringLiteral("DBGrid1"));
+        edtUltimo = add<QLineEdit>(layout, QStringLiteral("edtUltimo"));
+        if (source) {
+            DBGrid1->setColumns({gridColumn(QStringLiteral("ID")), gridColumn(QStringLiteral("NOME")),
+                                 gridColumn(QStringLiteral("TIPO"))});
+            DBGrid1->setDataSource(source);
+        }
+        resize(500, 500);
+    }
+
+    void FormCreate() override
+    {
+        TF_Single_Form5::FormCreate();
+        ++creations;
+    }
+
+    template <typename W>
+    W *add(QVBoxLayout *layout, const QString &name)
+    {
+        auto *w = new W(ClientArea);
+        w->setObjectName(name);
+        layout->addWidget(w);
+        return w;
+    }
+
+    static GridColumn gridColumn(const QString &field)
+    {
+        GridColumn c;
+        c.fieldName = field;
+        c.caption = field;
+        return c;
+    }
+
+    QLineEdit *edtCodigo;
+    QCheckBox *chkAtivo;
+    QComboBox *cmbTipo;
+    QPlainTextEdit *memObs;
+    DbGrid *DBGrid1;
+    QLineEdit *edtUltimo;
+    int creations = 0;
+};
+
+// A descendant that extends the exit handler, calling the base first.
+class ExtendingForm : public SampleForm {
+public:
+    void B_SairClick() override
+    {
+        calls << QStringLiteral("base");
+        TF_Single_Form5::B_SairClick();
+        calls << QStringLiteral("own");
+    }
+    QStringList calls;
+};
+
+// A descendant whose exit handler refuses to close.
+class RefusingForm : public SampleForm {
+public:
+    explicit RefusingForm(bool silently) : m_silently(silently) {}
+    void B_SairClick() override
+    {
+        if (m_silently)
+            throw Abort();
+        throw std::runtime_error("Existem alterações pendentes");
+    }
+
+private:
+    bool m_silently;
+};
+
+} // namespace
+
+class SingleForm5Test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void layoutAndNames();
+    void enterMovesToTheNextControl_data();
+    void enterMovesToTheNextControl();
+    void enterInAMultiLineBoxStartsANewLine();
+    void otherCharactersReachTheControl();
+    void enterInAPlainGridSelectsTheNextColumn_data();
+    void enterInAPlainGridSelectsTheNextColumn();
+    void enterInASuiteGridMovesToTheNextControl();
+    void escapeClicksTheExitButton_data();
+    void escapeClicksTheExitButton();
+    void escapeRunsTheDescendantsOwnHandler();
+    void escapeRunsAHandlerAttachedToTheButton();
+    void escapeEndsAModalShowingWithCancel();
+    void failingExitHandlerIsReportedAndTheWindowStays_data();
+    void failingExitHandlerIsReportedAndTheWindowStays();
+    void formCreateRunsOnceAfterConstruction();
+
+private:
+    void showActive(QWidget &window);
+
+    std::unique_ptr<ScriptedUiServices> m_ui;
+    std::unique_ptr<test::UiTestDatabase> m_data;
+    std::unique_ptr<db::Query> m_query;
+    std::unique_ptr<db::DataSource> m_source;
+};
+
+void SingleForm5Test::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+}
+
+void SingleForm5Test::init()
+{
+    m_ui = std::make_unique<ScriptedUiServices>();
+    m_data = std::make_unique<test::UiTestDatabase>();
+    m_data->run(QStringLiteral("INSERT INTO produto VALUES (1, 'Parafuso', 1, 'M', 1, NULL);"
+                               "INSERT INTO produto VALUES (2, 'Porca', 2, 'G', 0, NULL);"
+                               "INSERT INTO produto VALUES (3, 'Arruela', 3, 'C', 1, NULL);"));
+    m_query = std::make_unique<db::Query>(&m_data->db());
+    m_query->setSql({QStringLiteral("select id, nome, tipo from produto order by id")});
+    m_query->open();
+    m_source = std::make_unique<db::DataSource>();
+    m_source->setDataSet(m_query.get());
+}
+
+void SingleForm5Test::cleanup()
+{
+    m_source.reset();
+    m_query.reset();
+    m_data.reset();
+    m_ui.reset();
+}
+
+void SingleForm5Test::showActive(QWidget &window)
+{
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+}
+
+void SingleForm5Test::layoutAndNames()
+{
+    TF_Single_Form5 form;
+    showActive(form);
+    QCOMPARE(form.windowTitle(), QStringLiteral("<Inserir um Título>"));
+    QCOMPARE(form.size(), QSize(398, 210));
+    QVERIFY(form.maximumWidth() > 398); // sizeable, unlike the global base
+    QCOMPARE(form.findChild<QFrame *>(QStringLiteral("Panel_ToolBar"))->height(), 37);
+    QCOMPARE(form.findChild<QFrame *>(QStringLiteral("Panel_TopToolBar"))->height(), 5);
+    QCOMPARE(form.findChild<QToolBar *>(QStringLiteral("ToolBar1"))->height(), 30);
+    QCOMPARE(form.findChild<QFrame *>(QStringLiteral("Panel_Separator_1"))->width(), 1);
+    const auto *bevel = form.findChild<QFrame *>(QStringLiteral("Bevel_Panel"));
+    QCOMPARE(bevel->height(), 3);
+    QCOMPARE(bevel->geometry().bottom(), form.Panel_ToolBar->height() - 1);
+    const auto *exit = form.findChild<QToolButton *>(QStringLiteral("B_Sair"));
+    QVERIFY(exit);
+    QCOMPARE(exit->size(), QSize(65, 26));
+    QCOMPARE(exit->text(), QStringLiteral("&Sair"));
+    QCOMPARE(exit->toolTip(), QStringLiteral("Fechar a tela"));
+    QVERIFY(exit->font().bold());
+    QCOMPARE(form.ToolBar1->widgetForAction(form.ToolBar1->actions().first()), exit); // at the left end
+    const auto *item = form.findChild<QAction *>(QStringLiteral("Sair1"));
+    QVERIFY(item);
+    QCOMPARE(item->text(), QStringLiteral("&Sair"));
+    QCOMPARE(item->shortcut(), QKeySequence(Qt::Key_Escape));
+    QVERIFY(form.findChild<QMenu *>(QStringLiteral("PopupMenu3"))->actions().contains(form.Sair1));
+
+    TF_Global_Form5 global;
+    QCOMPARE(global.size(), QSize(398, 210));
+    QCOMPARE(global.maximumSize(), QSize(398, 210));
+    QCOMPARE(global.objectName(), QStringLiteral("F_Global_Form5"));
+}
+
+void SingleForm5Test::enterMovesToTheNextControl_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::newRow("edit-box") << "edtCodigo" << "chkAtivo";
+    QTest::newRow("check-box") << "chkAtivo" << "cmbTipo";
+    QTest::newRow("combo-box") << "cmbTipo" << "memObs";
+}
+
+void SingleForm5Test::enterMovesToTheNextControl()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    SampleForm form(m_source.get());
+    showActive(form);
+    auto *start = form.findChild<QWidget *>(from);
+    start->setFocus();
+    QSignalSpy returned(form.edtCodigo, &QLineEdit::returnPressed);
+    QTest::keyClick(start, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget()->objectName(), to);
+    QCOMPARE(returned.count(), 0); // the edit box never saw the key
+    QCOMPARE(form.chkAtivo->isChecked(), false);
+    QVERIFY(form.isVisible());
+}
+
+void SingleForm5Test::enterInAMultiLineBoxStartsANewLine()
+{
+    SampleForm form(m_source.get());
+    showActive(form);
+    form.memObs->setFocus();
+    QTest::keyClicks(form.memObs, QStringLiteral("um"));
+    QTest::keyClick(form.memObs, Qt::Key_Return);
+    QTest::keyClicks(form.memObs, QStringLiteral("dois"));
+    QVERIFY(form.memObs->hasFocus());
+    QCOMPARE(form.memObs->toPlainText(), QStringLiteral("um\ndois"));
+}
+
+void SingleForm5Test::otherCharactersReachTheControl()
+{
+    SampleForm form(m_source.get());
+    showActive(form);
+    form.edtCodigo->setFocus();
+    QTest::keyClicks(form.edtCodigo, QStringLiteral("12a"));
+    QCOMPARE(form.edtCodigo->text(), QStringLiteral("12a"));
+    QVERIFY(form.edtCodigo->hasFocus());
+}
+
+void SingleForm5Test::enterInAPlainGridSelectsTheNextColumn_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("next");
+    QTest::newRow("first-column") << 0 << 1;
+    QTest::newRow("middle-column") << 1 << 2;
+    QTest::newRow("last-column-wraps") << 2 << 0;
+}
+
+void SingleForm5Test::enterInAPlainGridSelectsTheNextColumn()
+{
+    QFETCH(int, column);
+    QFETCH(int, next);
+    SampleForm form(m_source.get());
+    showActive(form);
+    m_query->moveTo(2);
+    form.DBGrid1->setFocus();
+    form.DBGrid1->setSelectedIndex(column);
+    QSignalSpy activated(form.DBGrid1, &QAbstractItemView::activated);
+    QTest::keyClick(form.DBGrid1, Qt::Key_Return);
+    QCOMPARE(form.DBGrid1->selectedIndex(), next);
+    QCOMPARE(form.DBGrid1->currentIndex().row(), 1);
+    QCOMPARE(m_query->recNo(), 2);
+    QVERIFY(form.DBGrid1->hasFocus());
+    QCOMPARE(activated.count(), 1); // the grid still got the key
+}
+
+void SingleForm5Test::enterInASuiteGridMovesToTheNextControl()
+{
+    SampleForm form(m_source.get());
+    form.DBGrid1->setKind(DbGrid::Kind::Suite);
+    showActive(form);
+    form.DBGrid1->setFocus();
+    form.DBGrid1->setSelectedIndex(2);
+    QTest::keyClick(form.DBGrid1, Qt::Key_Return);
+    QCOMPARE(form.DBGrid1->selectedIndex(), 2);
+    QCOMPARE(QApplication::focusWidget(), form.edtUltimo);
+}
+
+void SingleForm5Test::escapeClicksTheExitButton_data()
+{
+    QTest::addColumn<QString>("focused");
+    QTest::newRow("edit-box") << "edtCodigo";
+    QTest::newRow("multi-line-box") << "memObs";
+    QTest::newRow("grid") << "DBGrid1";
+    QTest::newRow("combo-box") << "cmbTipo";
+}
+
+void SingleForm5Test::escapeClicksTheExitButton()
+{
+    QFETCH(QString, focused);
+    SampleForm form(m_source.get());
+    showActive(form);
+    auto *control = form.findChild<QWidget *>(focused);
+    control->setFocus();
+    QSignalSpy clicked(form.B_Sair, &QToolButton::clicked);
+    QTest::keyClick(control, Qt::Key_Escape);
+    QCOMPARE(clicked.count(), 1);
+    QVERIFY(!form.isVisible());
+}
+
+void SingleForm5Test::escapeRunsTheDescendantsOwnHandler()
+{
+    ExtendingForm form;
+    showActive(form);
+    form.edtCodigo->setFocus();
+    QTest::keyClick(form.edtCodigo, Qt::Key_Escape);
+    QCOMPARE(form.calls, QStringList({QStringLiteral("base"), QStringLiteral("own")}));
+    QVERIFY(!form.isVisible());
+    form.calls.clear();
+    showActive(form);
+    QTest::mouseClick(form.B_Sair, Qt::LeftButton);
+    QCOMPARE(form.calls, QStringList({QStringLiteral("base"), QStringLiteral("own")}));
+}
+
+void SingleForm5Test::escapeRunsAHandlerAttachedToTheButton()
+{
+    SampleForm form;
+    QStringList seen;
+    connectGuarded(form.B_Sair, &QToolButton::clicked, &form, [&] { seen << form.edtCodigo->text(); });
+    showActive(form);
+    form.edtCodigo->setFocus();
+    QTest::keyClicks(form.edtCodigo, QStringLiteral("7"));
+    QTest::keyClick(form.edtCodigo, Qt::Key_Escape);
+    QCOMPARE(seen, QStringList{QStringLiteral("7")});
+}
+
+void SingleForm5Test::escapeEndsAModalShowingWithCancel()
+{
+    SampleForm form;
+    m_ui->modal().runModal([](QDialog &d) {
+        auto &f = static_cast<SampleForm &>(d);
+        f.edtCodigo->setFocus();
+        QTest::keyClick(f.edtCodigo, Qt::Key_Escape);
+    });
+    QCOMPARE(UiServices::current().modal().exec(form), int(QDialog::Rejected));
+    QVERIFY(m_ui->modal().failures().isEmpty());
+}
+
+void SingleForm5Test::failingExitHandlerIsReportedAndTheWindowStays_data()
+{
+    QTest::addColumn<bool>("silently");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("error") << false << QStringList{QStringLiteral("Existem alterações pendentes")};
+    QTest::newRow("silent-abort") << true << QStringList();
+}
+
+void SingleForm5Test::failingExitHandlerIsReportedAndTheWindowStays()
+{
+    QFETCH(bool, silently);
+    QFETCH(QStringList, shown);
+    RefusingForm form(silently);
+    showActive(form);
+    form.edtCodigo->setFocus();
+    QTest::keyClick(form.edtCodigo, Qt::Key_Escape);
+    QCOMPARE(m_ui->messages().texts(), shown);
+    QVERIFY(form.isVisible());
+}
+
+void SingleForm5Test::formCreateRunsOnceAfterConstruction()
+{
+    auto made = createForm<SampleForm>(m_source.get());
+    QCOMPARE(made->creations, 1);
+    showActive(*made);
+    QCOMPARE(made->creations, 1);
+
+    SampleForm direct;
+    QCOMPARE(direct.creations, 0);
+    showActive(direct);
+    QCOMPARE(direct.creations, 1);
+    direct.hide();
+    showActive(direct);
+    QCOMPARE(direct.creations, 1);
+}
+
+QTEST_MAIN(SingleForm5Test)
+#include "tst_singleform5.moc"
