@@ -610,6 +610,23 @@ void Query::cancelUpdates()
     notifyRecord();
 }
 
+QVariant Query::rowValue(int row, int fieldIndex) const
+{
+    if (row < 0 || row >= int(m_rows.size()) || fieldIndex < 0 || fieldIndex >= int(m_fields.size()))
+        return QVariant();
+    const QVariant &raw = m_rows[size_t(row)]->values[size_t(fieldIndex)];
+    if (raw.isNull() || !raw.isValid())
+        return QVariant();
+    switch (m_fields[size_t(fieldIndex)]->kind()) {
+    case FieldKind::Number:
+        return raw.toDouble();
+    case FieldKind::Integer:
+        return raw.toLongLong();
+    default:
+        return raw;
+    }
+}
+
 const QVariant &Query::currentValue(int index) const
 {
     static const QVariant none;

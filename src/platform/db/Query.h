@@ -82,6 +82,8 @@ public:
     int recordCount() const { return int(m_rows.size()); }
     bool isEmpty() const { return m_rows.empty(); }
     bool locate(const QString &fieldName, const QVariant &value);
+    // A value of any row (counted from 0) without moving, typed as Field::value() gives it.
+    QVariant rowValue(int row, int fieldIndex) const;
 
     State state() const { return m_state; }
     void insert();

@@ -14,29 +14,6 @@ namespace korva::ui {
 
 namespace {
 
-// While the model walks the query to copy its rows, the query's after-scroll event
-// is held back, so the screens' handlers do not run for every row.
-class HeldScroll {
-public:
-    HeldScroll(db::Query &query, bool &walking)
-        : m_query(query), m_saved(std::exchange(query.afterScroll, {})), m_walking(walking)
-    {
-        m_walking = true;
-    }
-    ~HeldScroll()
-    {
-        m_query.afterScroll = std::move(m_saved);
-        m_walking = false;
-    }
-    HeldScroll(const HeldScroll &) = delete;
-    HeldScroll &operator=(const HeldScroll &) = delete;
-
-private:
-    db::Query &m_query;
-    db::Query::Event m_saved;
-    bool &m_walking;
-};
-
 bool isEditing(const db::Query &query)
 {
     return query.state() == db::Query::State::Edit || query.state() == db::Query::State::Insert;
@@ -126,8 +103,6 @@ int QueryTableModel::currentRow() const
 
 void QueryTableModel::sourceLayoutChanged()
 {
-    if (m_walking)
-        return;
     const db::Query *q = query();
     // A row added in memory (insert / append): the only layout change that happens
     // while the query is in insert state.
@@ -146,15 +121,14 @@ void QueryTableModel::sourceLayoutChanged()
 
 void QueryTableModel::sourceRecordChanged()
 {
-    if (!m_walking)
-        emit currentRowChanged(currentRow());
+    emit currentRowChanged(currentRow());
 }
 
 void QueryTableModel::sourceDataChanged(int fieldIndex)
 {
     db::Query *q = query();
     const int row = currentRow();
-    if (m_walking || !q || row < 0 || row >= int(m_rows.size()) || q->fieldCount() != m_fieldCount)
+    if (!q || row < 0 || row >= int(m_rows.size()) || q->fieldCount() != m_fieldCount)
         return;
     if (fieldIndex < 0)
         m_rows[size_t(row)] = currentValues();
@@ -194,10 +168,9 @@ void QueryTableModel::rebuildColumns()
     m_fieldCount = open ? q->fieldCount() : 0;
 }
 
-// The data set offers no way to read a row other than the current one, so the rows
-// are copied by moving through them once and going back to the current record.
-// This is only possible in browse state; a query that is being edited keeps what
-// can be known (the current row) until it browses again.
+// The rows are copied from the data set without moving its current record, so no
+// observer hears of a scroll. A query that is being edited keeps what can be known
+// (the current row) until it browses again.
 void QueryTableModel::readRows()
 {
     m_rows.clear();
@@ -211,15 +184,14 @@ void QueryTableModel::readRows()
             m_rows[size_t(q->recNo() - 1)] = currentValues();
         return;
     }
-    const int current = q->recNo();
-    HeldScroll held(*q, m_walking);
     m_rows.reserve(size_t(count));
-    for (int r = 1; r <= count; ++r) {
-        q->moveTo(r);
-        m_rows.push_back(currentValues());
+    for (int r = 0; r < count; ++r) {
+        std::vector<QVariant> values;
+        values.reserve(size_t(m_fieldCount));
+        for (int i = 0; i < m_fieldCount; ++i)
+            values.push_back(q->rowValue(r, i));
+        m_rows.push_back(std::move(values));
     }
-    if (current >= 1)
-        q->moveTo(current);
 }
 
 std::vector<QVariant> QueryTableModel::currentValues() const

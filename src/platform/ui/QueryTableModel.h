@@ -99,7 +99,6 @@ private:
     std::vector<int> m_fieldIndex; // per column: the field's index in a row, -1 when absent
     std::vector<std::vector<QVariant>> m_rows;
     int m_fieldCount = 0;
-    bool m_walking = false;
     bool m_readOnly = false;
     RowColor m_rowColor;
 };

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "TextItem.h"
+
+namespace korva::db {
+class Field;
+}
+
+namespace korva::report {
+
+// The value of a field of the band's data at its current row. Numbers take the
+// display format (a picture such as ",0.00"), dates the date format (Qt's notation,
+// "dd/MM/yyyy"); without one the field's own display text is used. Null prints blank.
+class DataText : public TextItem {
+public:
+    explicit DataText(const QString &name = QString(), const QString &fieldName = QString());
+
+    const QString &fieldName() const { return m_fieldName; }
+    void setFieldName(const QString &name) { m_fieldName = name; }
+    const QString &displayFormat() const { return m_displayFormat; }
+    void setDisplayFormat(const QString &picture) { m_displayFormat = picture; }
+    const QString &dateFormat() const { return m_dateFormat; }
+    void setDateFormat(const QString &format) { m_dateFormat = format; }
+    bool blankWhenZero() const { return m_blankWhenZero; }
+    void setBlankWhenZero(bool on) { m_blankWhenZero = on; }
+
+    QString textFor(const db::Field &field) const;
+
+    // Throws ReportError when the band has no data or the data has no such field.
+    BlockEntry layout(const ItemContext &context) const override;
+
+private:
+    QString m_fieldName;
+    QString m_displayFormat;
+    QString m_dateFormat;
+    bool m_blankWhenZero = false;
+};
+
+} // namespace korva::report

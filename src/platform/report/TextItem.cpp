@@ -1,0 +1,58 @@
+#include "TextItem.h"
+
+#include "ItemContext.h"
+#include "TextMeasurer.h"
+
+#include <algorithm>
+
+namespace korva::report {
+
+TextItem::TextItem(const QString &name)
+    : ReportItem(name), m_font(QStringLiteral("Arial"))
+{
+    m_font.setPointSizeF(10);
+}
+
+BlockEntry TextItem::layoutText(const QString &text, const ItemContext &context) const
+{
+    BlockEntry result = entry(PlacedItem::Kind::Text);
+    PlacedItem &item = result.item;
+    item.text = text;
+    item.font = m_font;
+    item.alignment = m_alignment;
+    item.color = m_color;
+    item.background = m_background;
+    item.clip = !m_autoSize;
+
+    const bool measured = m_wordWrap || m_stretch || m_autoSize;
+    if (!measured || !context.measurer)
+        return result; // one line: the text itself
+
+    TextMeasurer &measurer = *context.measurer;
+    item.lines = measurer.wrap(text, m_font, m_wordWrap && !m_autoSize ? width() : 0);
+    item.lineHeight = measurer.lineSpacing(m_font);
+    if (m_autoSize) {
+        double widest = 0;
+        for (const QString &line : item.lines)
+            widest = std::max(widest, measurer.width(line, m_font));
+        const double grow = widest - item.rect.width();
+        if (m_alignment & Qt::AlignRight)
+            item.rect.setLeft(item.rect.left() - grow);
+        else if (m_alignment & Qt::AlignHCenter)
+            item.rect.adjust(-grow / 2, 0, grow / 2, 0);
+        else
+            item.rect.setWidth(widest);
+    }
+    if (m_stretch) {
+        item.rect.setHeight(std::max(item.rect.height(), item.lines.size() * item.lineHeight));
+        result.splittable = true;
+    } else {
+        // A fixed box keeps the lines it can hold (at least the first).
+        const qsizetype fits = std::max<qsizetype>(1, qsizetype(item.rect.height() / item.lineHeight + 1e-6));
+        if (item.lines.size() > fits)
+            item.lines.resize(fits);
+    }
+    return result;
+}
+
+} // namespace korva::report
