@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 
-packages=(qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev cmake ninja-build g++
+packages=(qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev libpq-dev cmake ninja-build g++
           poppler-utils fonts-liberation)
 
 # Installs, quietly, only the Debian packages that are missing.

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Debug tree in build/ and runs every test. Arguments after "--" go to ctest.
+# Builds the Debug tree in build/ and runs every test, the PostgreSQL suites on a private
+# cluster that lives only as long as this script. Arguments after "--" go to ctest.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 
@@ -16,7 +17,7 @@ while [ $# -gt 0 ]; do
     esac
 done
 
-packages=(qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev cmake ninja-build g++
+packages=(qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev libpq-dev cmake ninja-build g++
           poppler-utils fonts-liberation postgresql-15)
 
 # Installs, quietly, only the Debian packages that are missing.
@@ -46,6 +47,60 @@ install_missing "${packages[@]}"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build
 
+# The private PostgreSQL cluster: a temporary folder, its Unix socket in there, no TCP
+# port. initdb refuses root, so as root the cluster belongs to the postgres user.
+pg_dir=""
+pg_bin=""
+as_cluster_owner() {
+    if [ "$(id -u)" -eq 0 ]; then
+        runuser -u postgres -- "$@"
+    else
+        "$@"
+    fi
+}
+
+stop_postgres() {
+    [ -n "$pg_dir" ] || return 0
+    if [ -f "$pg_dir/data/postmaster.pid" ]; then
+        as_cluster_owner "$pg_bin/pg_ctl" -D "$pg_dir/data" -m fast -w -t 60 stop >/dev/null 2>&1 ||
+            as_cluster_owner "$pg_bin/pg_ctl" -D "$pg_dir/data" -m immediate -w stop >/dev/null 2>&1 || true
+    fi
+    rm -rf "$pg_dir"
+    pg_dir=""
+}
+trap stop_postgres EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
+
+start_postgres() {
+    pg_bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)
+    if [ -z "$pg_bin" ] || [ ! -x "$pg_bin/initdb" ]; then
+        echo "test.sh: PostgreSQL server programs not found (Debian package postgresql-15)" >&2
+        exit 1
+    fi
+    pg_dir=$(mktemp -d /tmp/korva-pg.XXXXXX)
+    if [ "$(id -u)" -eq 0 ]; then
+        chown postgres: "$pg_dir"
+    fi
+    # C collation: text sorts by its bytes, as on SQLite and Oracle's binary sort.
+    if ! as_cluster_owner "$pg_bin/initdb" -D "$pg_dir/data" --auth=trust --username=postgres \
+            --encoding=UTF8 --locale=C >"$pg_dir/initdb.log" 2>&1; then
+        cat "$pg_dir/initdb.log" >&2
+        exit 1
+    fi
+    # A throw-away cluster: nothing needs to survive a crash.
+    if ! as_cluster_owner "$pg_bin/pg_ctl" -D "$pg_dir/data" -l "$pg_dir/server.log" -w -t 60 \
+            -o "-k $pg_dir -c listen_addresses='' -c fsync=off -c synchronous_commit=off -c full_page_writes=off" \
+            start >/dev/null; then
+        cat "$pg_dir/server.log" >&2
+        exit 1
+    fi
+    as_cluster_owner "$pg_bin/createdb" -h "$pg_dir" -U postgres korva_test
+    export KORVA_TEST_POSTGRES="postgresql://postgres@/korva_test?host=$pg_dir"
+    echo "PostgreSQL test cluster running in $pg_dir"
+}
+
+start_postgres
+
 export QT_QPA_PLATFORM=offscreen
-cd build
-exec ctest --output-on-failure "${ctest_args[@]}"
+(cd build && ctest --output-on-failure "${ctest_args[@]}")

@@ -23,6 +23,8 @@ QStringList scriptsFor(korva::db::Dialect dialect)
 {
     if (dialect == korva::db::Dialect::Sqlite)
         return {QStringLiteral(":/sqlite/schema.sql"), QStringLiteral(":/sqlite/routines.sql")};
+    if (dialect == korva::db::Dialect::Postgres)
+        return {QStringLiteral(":/postgres/schema.sql"), QStringLiteral(":/postgres/routines.sql")};
     throw korva::db::DatabaseError(
         QStringLiteral("Não há scripts de criação do banco para este tipo de banco de dados."));
 }

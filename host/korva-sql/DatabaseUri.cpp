@@ -39,6 +39,7 @@ DatabaseUri DatabaseUri::parsePostgres(const QString &text)
         throw UsageError(QStringLiteral("--database: malformed PostgreSQL URI (expected postgresql://USER@HOST/DB)"));
     DatabaseUri uri;
     uri.m_engine = Engine::Postgres;
+    uri.m_uri = text;
     uri.m_userName = url.userName();
     uri.m_password = url.password();
     uri.m_host = url.host();

@@ -25,6 +25,9 @@ public:
     const QString &databaseName() const { return m_databaseName; }
     const QString &password() const { return m_password; }
 
+    // PostgreSQL: the URI as given, for libpq. A secret: it may hold the password.
+    const QString &connectionUri() const { return m_uri; }
+
     // For messages: never contains the password.
     QString displayText() const;
 
@@ -39,6 +42,7 @@ private:
     int m_port = -1;
     QString m_databaseName;
     QString m_password;
+    QString m_uri;
 };
 
 } // namespace korva::sqltool

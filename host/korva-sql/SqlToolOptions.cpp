@@ -151,9 +151,12 @@ Runs Oracle-dialect SQL statements through the technical-sheet module's own
 database layer and prints the rows as tab-separated text.
 
 Database:
-  --database DB       sqlite:PATH (a database file) or postgresql://USER@HOST/DB
-                      (PostgreSQL is not supported yet). Only --create-schema
-                      creates a new file; any other use needs an existing one.
+  --database DB       sqlite:PATH (a database file) or a PostgreSQL URI such as
+                      postgresql://USER@HOST/DB or postgresql://USER@/DB?host=DIR
+                      (a socket folder); without a password in the URI, libpq
+                      takes it from PGPASSWORD or ~/.pgpass. Only --create-schema
+                      creates a new SQLite file; any other use needs an existing
+                      one. A PostgreSQL database must exist (createdb).
   --create-schema     create the module's tables, sequences and routines in a new
                       or empty database; refused when it already holds tables.
   --load-demo         fill the database with demo data (after --create-schema

@@ -4,6 +4,7 @@
 
 #include <Database.h>
 #include <DatabaseError.h>
+#include <PostgresConnection.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -32,10 +33,11 @@ void checkSqlitePath(const QString &path, ToolConnection::Mode mode)
 ToolConnection::ToolConnection(const DatabaseUri &uri, Mode mode)
     : m_name(QStringLiteral("korva-sql-%1").arg(quintptr(this)))
 {
-    if (uri.engine() == DatabaseUri::Engine::Postgres)
-        throw ToolError(QStringLiteral("PostgreSQL is not supported yet (") + uri.displayText()
-                        + QStringLiteral("); use --database sqlite:PATH"));
-    openSqlite(uri.sqlitePath(), mode);
+    m_engine = uri.engine();
+    if (m_engine == DatabaseUri::Engine::Postgres)
+        openPostgres(uri);
+    else
+        openSqlite(uri.sqlitePath(), mode);
     try {
         m_database = std::make_unique<korva::db::Database>();
         m_database->setHandle(&m_connection);
@@ -68,6 +70,16 @@ void ToolConnection::openSqlite(const QString &path, Mode mode)
     }
 }
 
+void ToolConnection::openPostgres(const DatabaseUri &uri)
+{
+    try {
+        m_connection = korva::db::openPostgresConnection(uri.connectionUri(), m_name);
+    } catch (const korva::db::DatabaseError &error) {
+        // The message names the server without the password.
+        throw ToolError(error.message().simplified());
+    }
+}
+
 void ToolConnection::close()
 {
     if (m_database) {
@@ -88,9 +100,13 @@ void ToolConnection::close()
 bool ToolConnection::holdsTables() const
 {
     // Not QSqlDatabase::tables(): it also lists the session's temporary tables.
+    const QString sql = m_engine == DatabaseUri::Engine::Postgres
+        ? QStringLiteral("SELECT count(*) FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n "
+                         "ON n.oid = c.relnamespace WHERE c.relkind IN ('r', 'v', 'p') "
+                         "AND n.nspname NOT LIKE 'pg\\_%' AND n.nspname <> 'information_schema'")
+        : QStringLiteral("SELECT count(*) FROM main.sqlite_master WHERE type IN ('table', 'view')");
     QSqlQuery query(m_connection);
-    if (!query.exec(QStringLiteral("SELECT count(*) FROM main.sqlite_master WHERE type IN ('table', 'view')"))
-        || !query.next())
+    if (!query.exec(sql) || !query.next())
         throw ToolError(QStringLiteral("cannot read the tables of the database: ") + query.lastError().text());
     return query.value(0).toLongLong() > 0;
 }

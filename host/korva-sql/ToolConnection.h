@@ -18,7 +18,7 @@ class ToolConnection {
 public:
     enum class Mode {
         ExistingOnly, // the database must exist already
-        MayCreate     // a missing SQLite file is created
+        MayCreate     // a missing SQLite file is created (a PostgreSQL database must exist)
     };
 
     // Throws ToolError when the database cannot be reached.
@@ -33,10 +33,12 @@ public:
 
 private:
     void openSqlite(const QString &path, Mode mode);
+    void openPostgres(const DatabaseUri &uri);
     void close();
 
     QString m_name;
     QSqlDatabase m_connection;
+    DatabaseUri::Engine m_engine = DatabaseUri::Engine::None;
     std::unique_ptr<korva::db::Database> m_database;
 };
 

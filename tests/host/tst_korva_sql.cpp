@@ -8,7 +8,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-// Runs the built korva-sql against temporary SQLite databases.
+#include "PostgresFixture.h"
+#include "TestEngine.h"
+
+// Runs the built korva-sql against temporary SQLite databases, and against a
+// PostgreSQL database of the test server when there is one (KORVA_TEST_POSTGRES).
 class TestKorvaSql : public QObject {
     Q_OBJECT
 
@@ -36,6 +40,8 @@ private slots:
     void badUsage_data();
     void badUsage();
     void helpExplainsEveryOption();
+
+    void postgresCreateLoadAndQuery();
 
 private:
     struct Result {
@@ -449,8 +455,9 @@ void TestKorvaSql::badUsage_data()
     QTest::newRow("folder does not exist") << QStringList{"--database", "sqlite:no/such/dir/x.sqlite", "--create-schema"}
         << 1 << "does not exist";
     QTest::newRow("database is a folder") << QStringList{"--database", "sqlite:.", select} << 1 << "is a folder";
-    QTest::newRow("postgresql not yet") << QStringList{"--database", "postgresql://admin:s3cret@localhost/korva", select}
-        << 1 << "PostgreSQL is not supported yet";
+    QTest::newRow("postgresql server not reachable")
+        << QStringList{"--database", "postgresql://admin:s3cret@127.0.0.1:1/korva", select}
+        << 1 << "cannot connect to postgresql://admin@127.0.0.1:1/korva";
 }
 
 void TestKorvaSql::badUsage()
@@ -481,6 +488,48 @@ void TestKorvaSql::helpExplainsEveryOption()
     for (const char *option : {"--database", "--create-schema", "--load-demo", "--size", "--seed", "--user",
                                "--company", "--param", "--text", "--file", "--help", "STATEMENT"})
         QVERIFY2(result.out.contains(QLatin1String(option)), option);
+}
+
+// The same tool on a PostgreSQL database: schema, demo data, session and queries.
+void TestKorvaSql::postgresCreateLoadAndQuery()
+{
+    const QString unavailable = korva::test::unavailableReason(korva::test::TestEngine::Postgres);
+    if (!unavailable.isEmpty())
+        QSKIP(qPrintable(unavailable));
+    korva::test::PostgresFixture empty;
+    try {
+        empty.open(false);
+    } catch (const std::exception &e) {
+        QFAIL(e.what());
+    }
+    const QString db = empty.uri();
+
+    const Result created = run({QStringLiteral("--database"), db, QStringLiteral("--create-schema"),
+                                QStringLiteral("--load-demo"), QStringLiteral("--size"), QStringLiteral("3")});
+    QCOMPARE(created.err, QString());
+    QCOMPARE(created.status, 0);
+    QVERIFY2(created.out.contains(QLatin1String("demo data loaded: 3 sheets")), qPrintable(created.out));
+
+    const Result again = run({QStringLiteral("--database"), db, QStringLiteral("--create-schema")});
+    QCOMPARE(again.status, 1);
+    QVERIFY2(again.err.contains(QLatin1String("already holds tables")), qPrintable(again.err));
+
+    const Result counted = run({QStringLiteral("--database"), db,
+                                QStringLiteral("SELECT COUNT(*) QTD, 2.5 || ' KG' \"Peso\" FROM korva_pcp.ficha_tecnica")});
+    QCOMPARE(counted.err, QString());
+    QCOMPARE(counted.out, QStringLiteral("QTD\tPeso\n3\t2.5 KG\n"));
+
+    const Result session = run({QStringLiteral("--database"), db, QStringLiteral("--user"), QStringLiteral("ana"),
+                                QStringLiteral("--company"), QStringLiteral("1"),
+                                QStringLiteral("select KORVA.PKG_KORVA.Get_Empresa EMPRESA, "
+                                               "SYS_CONTEXT('KORVA', 'USUARIO') USUARIO from dual")});
+    QCOMPARE(session.err, QString());
+    QCOMPARE(session.out, QStringLiteral("EMPRESA\tUSUARIO\n1\tana\n"));
+
+    const Result failing = run({QStringLiteral("--database"), db,
+                                QStringLiteral("insert into korva_pcp.ficha_tecnica (id_ficha_tecnica, tipo) values (1, 'X')")});
+    QCOMPARE(failing.status, 1);
+    QVERIFY2(failing.err.contains(QLatin1String("check constraint")), qPrintable(failing.err));
 }
 
 QTEST_GUILESS_MAIN(TestKorvaSql)

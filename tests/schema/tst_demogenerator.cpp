@@ -2,7 +2,7 @@
 #include "Database.h"
 #include "DatabaseError.h"
 #include "DemoGenerator.h"
-#include "SqliteFixture.h"
+#include "DatabaseFixture.h"
 
 #include <QCryptographicHash>
 #include <QImage>
@@ -89,7 +89,7 @@ private slots:
     void mastersGrowWithTheSize();
 
 private:
-    using Fixture = korva::test::SqliteFixture;
+    using Fixture = korva::test::DatabaseFixture;
     static std::unique_ptr<Fixture> loaded(const DemoOptions &options);
     static QString value(Fixture &fixture, const QString &sql, const Params &params = {});
     static QString checksum(Fixture &fixture);
@@ -99,7 +99,7 @@ private:
     std::unique_ptr<Fixture> m_demo;
 };
 
-std::unique_ptr<korva::test::SqliteFixture> DemoGeneratorTest::loaded(const DemoOptions &options)
+std::unique_ptr<korva::test::DatabaseFixture> DemoGeneratorTest::loaded(const DemoOptions &options)
 {
     auto fixture = std::make_unique<Fixture>();
     fixture->open();
@@ -135,6 +135,9 @@ QString DemoGeneratorTest::checksum(Fixture &fixture)
 
 void DemoGeneratorTest::initTestCase()
 {
+    const QString unavailable = korva::test::unavailableReason(korva::test::testEngine());
+    if (!unavailable.isEmpty())
+        QSKIP(qPrintable(unavailable));
     try {
         m_demo = loaded({40, 20261215});
     } catch (const std::exception &e) {

@@ -2,7 +2,7 @@
 #include "Database.h"
 #include "DatabaseError.h"
 #include "SchemaScripts.h"
-#include "SqliteFixture.h"
+#include "DatabaseFixture.h"
 
 #include <QTest>
 #include <memory>
@@ -10,8 +10,8 @@
 using korva::db::DatabaseError;
 using korva::db::Params;
 
-// The tables, keys and sequences that createSchema leaves in a fresh database,
-// seen through Oracle-dialect statements as the module writes them.
+// The tables, keys and sequences that createSchema leaves in a fresh database of the
+// engine under test, seen through Oracle-dialect statements as the module writes them.
 class SchemaScriptsTest : public QObject {
     Q_OBJECT
 
@@ -44,12 +44,15 @@ private:
     void insertSheet(int id, const QString &tipo);
     void insertItem(int id, int sheet, const QVariant &component = {});
 
-    std::unique_ptr<korva::test::SqliteFixture> m_fixture;
+    std::unique_ptr<korva::test::DatabaseFixture> m_fixture;
 };
 
 void SchemaScriptsTest::init()
 {
-    m_fixture = std::make_unique<korva::test::SqliteFixture>();
+    const QString unavailable = korva::test::unavailableReason(korva::test::testEngine());
+    if (!unavailable.isEmpty())
+        QSKIP(qPrintable(unavailable));
+    m_fixture = std::make_unique<korva::test::DatabaseFixture>();
     try {
         m_fixture->open();
     } catch (const std::exception &e) {
@@ -267,7 +270,10 @@ void SchemaScriptsTest::codesOutsideTheirListAreRefused()
         db().execSql(sql);
         QFAIL("the value was accepted");
     } catch (const DatabaseError &e) {
-        QVERIFY2(e.message().contains(QLatin1String("CHECK constraint failed")), qPrintable(e.message()));
+        // SQLite's and PostgreSQL's words for it.
+        QVERIFY2(e.message().contains(QLatin1String("CHECK constraint failed"))
+                     || e.message().contains(QLatin1String("violates check constraint")),
+                 qPrintable(e.message()));
     }
     QCOMPARE(value(QStringLiteral("select tipo || alteracao_producao from korva_pcp.ficha_tecnica_item")),
              QStringLiteral("M0"));

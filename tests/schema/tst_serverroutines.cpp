@@ -2,7 +2,7 @@
 #include "Database.h"
 #include "DatabaseError.h"
 #include "SqlEngine.h"
-#include "SqliteFixture.h"
+#include "DatabaseFixture.h"
 #include "TechnicalSheetData.h"
 
 #include <QDateTime>
@@ -32,8 +32,8 @@ const QString kCopyBlock = QStringLiteral("BEGIN\n  korva_pcp.pkg_ficha_tecnica.
 
 } // namespace
 
-// The server routines kept as data in the routine catalog, called with the
-// statements the module uses.
+// The server routines of the engine under test (Oracle-dialect bodies in SQLite's
+// routine catalog, PL/pgSQL on PostgreSQL), called with the statements the module uses.
 class ServerRoutinesTest : public QObject {
     Q_OBJECT
 
@@ -68,12 +68,15 @@ private:
     QString detailsOf(qint64 sheet);
     qint64 copy(qint64 origin, const QString &description);
 
-    std::unique_ptr<korva::test::SqliteFixture> m_fixture;
+    std::unique_ptr<korva::test::DatabaseFixture> m_fixture;
 };
 
 void ServerRoutinesTest::init()
 {
-    m_fixture = std::make_unique<korva::test::SqliteFixture>();
+    const QString unavailable = korva::test::unavailableReason(korva::test::testEngine());
+    if (!unavailable.isEmpty())
+        QSKIP(qPrintable(unavailable));
+    m_fixture = std::make_unique<korva::test::DatabaseFixture>();
     try {
         m_fixture->open();
     } catch (const std::exception &e) {
@@ -239,31 +242,38 @@ void ServerRoutinesTest::messageOfAnErrorText()
 
 void ServerRoutinesTest::messageOfARealEngineError_data()
 {
+    // SQLite says "FOREIGN KEY constraint failed" both for a missing parent and for
+    // children left behind; PostgreSQL, like Oracle, tells the two apart.
     QTest::addColumn<QString>("failing");
     QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("expectedOnPostgres");
     QTest::newRow("duplicate substitute")
-        << "insert into korva_pcp.ficha_tecnica_item_sub values (1104, 1012, 103)" << kUnique;
+        << "insert into korva_pcp.ficha_tecnica_item_sub values (1104, 1012, 103)" << kUnique << kUnique;
     QTest::newRow("item of a missing sheet")
         << "insert into korva_pcp.ficha_tecnica_item (id_ficha_tecnica_item, id_ficha_tecnica) values (5, 77)"
-        << kReference;
+        << kReference << kParent;
     QTest::newRow("sheet in use as a component")
-        << "delete from korva_pcp.ficha_tecnica where id_ficha_tecnica = 1002" << kReference;
+        << "delete from korva_pcp.ficha_tecnica where id_ficha_tecnica = 1002" << kReference << kChildren;
     QTest::newRow("alternative unit without unit")
         << "insert into korva_pcp.ficha_tecnica_unidade (id_ficha_tecnica_unidade, id_ficha_tecnica) values (5, 1001)"
-        << kRequired;
+        << kRequired << kRequired;
     QTest::newRow("sheet type outside its list")
-        << "update korva_pcp.ficha_tecnica set tipo = 'X' where id_ficha_tecnica = 1001" << kNotAllowed;
-    QTest::newRow("missing sequence") << "SELECT korva_pcp.sq_nao_existe.NEXTVAL SEQUENCIAL FROM DUAL" << kSequence;
+        << "update korva_pcp.ficha_tecnica set tipo = 'X' where id_ficha_tecnica = 1001" << kNotAllowed << kNotAllowed;
+    QTest::newRow("missing sequence") << "SELECT korva_pcp.sq_nao_existe.NEXTVAL SEQUENCIAL FROM DUAL" << kSequence
+                                      << kSequence;
     QTest::newRow("cycle in the item tree")
         << "SELECT count(*) n FROM korva_pcp.ficha_tecnica_item START WITH id_ficha_tecnica_item = 1010 "
            "CONNECT BY PRIOR id_ficha_tecnica_item = id_ficha_tecnica_item_pai"
-        << kCycle;
+        << kCycle << kCycle;
 }
 
 void ServerRoutinesTest::messageOfARealEngineError()
 {
     QFETCH(QString, failing);
     QFETCH(QString, expected);
+    QFETCH(QString, expectedOnPostgres);
+    if (m_fixture->engine() == korva::test::TestEngine::Postgres)
+        expected = expectedOnPostgres;
     loadSheetToCopy();
     db().execSql(QStringLiteral("update korva_pcp.ficha_tecnica_item set id_ficha_tecnica_item_pai = 1012 "
                                 "where id_ficha_tecnica_item = 1010"));

@@ -32,7 +32,7 @@ QString SqliteFixture::filePath() const
     return m_dir.filePath(QStringLiteral("korva.sqlite"));
 }
 
-void SqliteFixture::open()
+void SqliteFixture::open(bool withSchema)
 {
     if (!m_dir.isValid())
         throw std::runtime_error("no temporary folder for the test database");
@@ -46,7 +46,8 @@ void SqliteFixture::open()
         throw std::runtime_error(pragma.lastError().text().toStdString());
     m_db = std::make_unique<korva::db::Database>();
     m_db->setHandle(&m_connection);
-    korva::schema::createSchema(*m_db);
+    if (withSchema)
+        korva::schema::createSchema(*m_db);
 }
 
 } // namespace korva::test

@@ -22,7 +22,8 @@ public:
     SqliteFixture &operator=(const SqliteFixture &) = delete;
 
     // Throws korva::db::DatabaseError (or std::runtime_error) when a step fails.
-    void open();
+    // Without the schema the database is empty.
+    void open(bool withSchema = true);
 
     korva::db::Database &db() { return *m_db; }
     QSqlDatabase &connection() { return m_connection; }

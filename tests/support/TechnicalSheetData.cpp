@@ -207,7 +207,7 @@ void pendingInconsistencies(korva::db::Database &db)
                  QStringLiteral("000123"), QStringLiteral("Centro de custo não informado")},
                 {session, n(1), QDateTime(QDate(2025, 3, 5), QTime(0, 0)), n(76), QStringLiteral("NF Entrada"),
                  QStringLiteral("000045"), longText},
-                {QStringLiteral("outra"), n(2), QDateTime(QDate(2025, 3, 1), QTime(0, 0)), n(1), QStringLiteral("NF Saída"),
+                {n(-1), n(2), QDateTime(QDate(2025, 3, 1), QTime(0, 0)), n(1), QStringLiteral("NF Saída"),
                  QStringLiteral("9"), QStringLiteral("De outra sessão")}});
 }
 

@@ -2,6 +2,8 @@
 
 #include "DatabaseError.h"
 #include "OracleTranslator.h"
+#include "PostgresConnection.h"
+#include "PostgresEngine.h"
 #include "Query.h"
 #include "SqliteEngine.h"
 #include "Translation.h"
@@ -34,6 +36,8 @@ std::unique_ptr<SqlEngine> engineFor(QSqlDatabase &connection)
             throw DatabaseError(QStringLiteral("the SQLite connection is closed"));
         return std::make_unique<SqliteEngine>(db);
     }
+    if (driver == QLatin1String("QPSQL"))
+        return PostgresEngine::attach(connection.driver()->handle());
     throw DatabaseError(QStringLiteral("database driver %1 is not supported").arg(driver));
 }
 
@@ -227,26 +231,38 @@ void Database::open()
     const QString server = paramValue(QStringLiteral("SERVER NAME")).trimmed();
     if (server.isEmpty())
         throw DatabaseError(QStringLiteral("the session %1 has no SERVER NAME to connect to").arg(m_name));
-    if (server.startsWith(QLatin1String("postgresql://")) || server.startsWith(QLatin1String("postgres://")))
-        throw DatabaseError(QStringLiteral("PostgreSQL connections are not supported yet"));
+    m_ownConnection = QStringLiteral("korva-own-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    try {
+        if (isPostgresUri(server))
+            m_ownHandle = std::make_unique<QSqlDatabase>(openPostgresConnection(server, m_ownConnection));
+        else
+            openSqliteConnection(server);
+    } catch (...) {
+        dropOwnConnection();
+        m_ownConnection.clear();
+        throw;
+    }
+    try {
+        setHandle(m_ownHandle.get());
+        if (afterConnect)
+            afterConnect(*this);
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void Database::openSqliteConnection(const QString &server)
+{
     const QString path = server.startsWith(QLatin1String("sqlite:")) ? server.mid(7) : server;
     if (!QFileInfo::exists(path))
         throw DatabaseError(QStringLiteral("database file %1 does not exist").arg(path));
-    m_ownConnection = QStringLiteral("korva-own-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     m_ownHandle = std::make_unique<QSqlDatabase>(QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_ownConnection));
     m_ownHandle->setDatabaseName(path);
     if (!m_ownHandle->open()) {
         const QString message = m_ownHandle->lastError().text();
         dropOwnConnection();
         throw DatabaseError(QStringLiteral("cannot open %1: %2").arg(path, message));
-    }
-    setHandle(m_ownHandle.get());
-    try {
-        if (afterConnect)
-            afterConnect(*this);
-    } catch (...) {
-        close();
-        throw;
     }
 }
 

@@ -77,6 +77,7 @@ private:
     std::shared_ptr<const Translation> translate(const QString &oracleSql) const;
     void detach();
 
+    void openSqliteConnection(const QString &server);
     void ensureConnected();
     void dropOwnConnection();
 

@@ -69,6 +69,21 @@ QString upperWithoutBlanks(const QString &text)
     return out;
 }
 
+// Oracle folds unquoted names to upper case, PostgreSQL to lower case: a quoted
+// name without lower-case letters is the plain name and takes PostgreSQL's case
+// (ASCII letters only, as PostgreSQL folds).
+QString postgresFolded(const QString &name)
+{
+    for (const QChar c : name)
+        if (c.isLower())
+            return name;
+    QString folded = name;
+    for (QChar &c : folded)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    return folded;
+}
+
 } // namespace
 
 SqlGenerator::SqlGenerator(Dialect dialect, const RoutineCatalog *catalog, FunctionBodyLookup functionBody)
@@ -264,6 +279,8 @@ QString SqlGenerator::fromClause(const SelectCore &core, QString *remainingWhere
             s.text += u' ' + identifier(ref.alias, ref.aliasQuoted);
         else if (!ref.subquery && ref.table.parts.size() > 1)
             s.text += u' ' + quoteName(ref.table.quoted.back() ? ref.table.last() : ref.table.last().toLower());
+        else if (ref.subquery && m_dialect == Dialect::Postgres)
+            s.text += QStringLiteral(" ora_q%1").arg(++m_cteCounter); // PostgreSQL 15 wants every subquery named
         s.key = ref.key();
         sources.push_back(std::move(s));
     }
@@ -416,7 +433,7 @@ QString SqlGenerator::hierarchicalText(const SelectCore &core, const std::vector
         const QString col = alias + u'.' + keyWritten[i];
         keyNames << k;
         keySelect << col;
-        rowKeyParts << QStringLiteral("quote(") + col + u')';
+        rowKeyParts << (m_dialect == Dialect::Postgres ? QStringLiteral("quote_nullable(") : QStringLiteral("quote(")) + col + u')';
         joinBack << nullSafeEquals(col, cte + u'.' + k);
     }
     const QString rowKey = rowKeyParts.join(QStringLiteral(" || ',' || "));
@@ -435,7 +452,9 @@ QString SqlGenerator::hierarchicalText(const SelectCore &core, const std::vector
     const QString connect = expr(core.connectBy);
     m_hierarchies.back() = h;
     const QString check = core.noCycle
-        ? QStringLiteral("instr(%1.ora_path, '/' || %2 || '/') = 0").arg(cte, rowKey)
+        ? (m_dialect == Dialect::Postgres ? QStringLiteral("strpos(%1.ora_path, '/' || %2 || '/') = 0")
+                                           : QStringLiteral("instr(%1.ora_path, '/' || %2 || '/') = 0"))
+              .arg(cte, rowKey)
         : QStringLiteral("ora_connect_by_check(%1.ora_path, '/' || %2 || '/') = 1").arg(cte, rowKey);
     const QString recursive = QStringLiteral("SELECT ") + keySelect.join(QStringLiteral(", ")) + u',' + cte
                             + QStringLiteral(".ora_level + 1, ") + cte + QStringLiteral(".ora_path || ") + rowKey
@@ -486,7 +505,7 @@ QString SqlGenerator::identifier(const QString &name, bool quoted) const
 
 QString SqlGenerator::quoteName(const QString &name) const
 {
-    QString escaped = name;
+    QString escaped = m_dialect == Dialect::Postgres ? postgresFolded(name) : name;
     escaped.replace(u'"', QStringLiteral("\"\""));
     return u'"' + escaped + u'"';
 }
@@ -513,7 +532,11 @@ QString SqlGenerator::columnName(const Name &name) const
         Name table;
         table.parts = name.parts.mid(0, 2);
         table.quoted = {name.quoted[0], name.quoted[1]};
-        return tableName(table) + u'.' + (name.quoted[2] ? quoteName(name.parts[2]) : name.parts[2]);
+        const QString column = name.quoted[2] ? quoteName(name.parts[2]) : name.parts[2];
+        // PostgreSQL knows the table only by the alias FROM gave it (its own name).
+        if (m_dialect == Dialect::Postgres)
+            return quoteName(name.quoted[1] ? name.parts[1] : name.parts[1].toLower()) + u'.' + column;
+        return tableName(table) + u'.' + column;
     }
     if (name.parts.size() > 2)
         unsupported(name.parts.join(u'.'), name.offset);
@@ -603,6 +626,8 @@ QString SqlGenerator::expr(const ExprPtr &ptr)
         QString text = expr(e.args[0]) + (e.negated ? QStringLiteral(" NOT LIKE ") : QStringLiteral(" LIKE ")) + expr(e.args[1]);
         if (e.args.size() > 2)
             text += QStringLiteral(" ESCAPE ") + expr(e.args[2]);
+        else if (m_dialect == Dialect::Postgres)
+            text += QStringLiteral(" ESCAPE ''"); // a backslash is a plain character to Oracle
         return text;
     }
     case Expr::Kind::List:
@@ -644,7 +669,9 @@ QString SqlGenerator::bindExpr(const Expr &e)
         }
         throw TranslationError(QStringLiteral("unknown parameter :%1 in a routine body").arg(e.text));
     }
-    qsizetype index = m_params.indexOf(name);
+    // PostgreSQL infers each parameter's type from its place: one name both in a number
+    // column and in a text takes a number of its own at each place.
+    qsizetype index = m_dialect == Dialect::Postgres ? -1 : m_params.indexOf(name);
     if (index < 0) {
         m_params << name;
         index = m_params.size() - 1;
@@ -658,6 +685,9 @@ QString SqlGenerator::binaryExpr(const Expr &e)
         return concatExpr(e);
     if (e.text == QLatin1String("AND") || e.text == QLatin1String("OR"))
         return u'(' + expr(e.args[0]) + u' ' + e.text + u' ' + expr(e.args[1]) + u')';
+    // Oracle divides numbers, PostgreSQL integers as integers (7 / 2 = 3).
+    if (e.text == QLatin1String("/") && m_dialect == Dialect::Postgres)
+        return u'(' + expr(e.args[0]) + QStringLiteral(")::numeric / ") + expr(e.args[1]);
     return expr(e.args[0]) + u' ' + e.text + u' ' + expr(e.args[1]);
 }
 
@@ -675,6 +705,15 @@ QString SqlGenerator::concatExpr(const Expr &e)
     };
     flatten(e.args[0]);
     flatten(e.args[1]);
+    if (m_dialect == Dialect::Postgres) {
+        // PostgreSQL's functions take no "any" list: each operand becomes text first.
+        QStringList texts;
+        for (const ExprPtr &operand : operands)
+            texts << (operand->kind == Expr::Kind::String || operand->kind == Expr::Kind::Null
+                          ? expr(operand)
+                          : QStringLiteral("ora_text(") + expr(operand) + u')');
+        return QStringLiteral("ora_concat(") + texts.join(QStringLiteral(", ")) + u')';
+    }
     return QStringLiteral("ora_concat(") + exprList(operands) + u')';
 }
 
@@ -786,6 +825,16 @@ QString SqlGenerator::builtinFunction(const QString &name, const Expr &e)
                 arity(2, 99);
             return it.value() + u'(' + exprList(e.args) + u')';
         }
+    }
+    if (m_dialect == Dialect::Postgres) {
+        static const QHash<QString, QString> renamed = {
+            {"to_number", "ora_to_number"}, {"to_char", "ora_to_char"}, {"to_date", "ora_to_date"},
+            {"rpad", "ora_rpad"},           {"lpad", "ora_lpad"},       {"upper", "ora_upper"},
+            {"lower", "ora_lower"},         {"trunc", "ora_trunc"},     {"greatest", "ora_greatest"},
+            {"least", "ora_least"},         {"initcap", "ora_initcap"}, {"instr", "ora_instr"}};
+        const auto it = renamed.constFind(name);
+        if (it != renamed.constEnd() && !e.name.quoted.back())
+            return it.value() + u'(' + exprList(e.args) + u')';
     }
     QString text = (e.name.quoted.back() ? quoteName(name) : name) + u'(';
     if (e.star)

@@ -1,12 +1,13 @@
-// Every statement the module sends to the database, run through the layer on SQLite
-// against a small data set, with the rows Oracle returns for it.
+// Every statement the module sends to the database, run through the layer on the
+// engine under test (SQLite, or PostgreSQL in the program's PostgreSQL run) against a
+// small data set, with the rows Oracle returns for it: the same rows on every engine.
 
 #include "CursorText.h"
 #include "Database.h"
 #include "DatabaseError.h"
 #include "ModuleStatements.h"
 #include "Params.h"
-#include "SqliteFixture.h"
+#include "DatabaseFixture.h"
 #include "TechnicalSheetData.h"
 
 #include <QDateTime>
@@ -788,12 +789,15 @@ private:
     void runSetup(const QVariantList &setup);
     QString queryRows(const QString &sql, const korva::db::Params &params, const QString &columns);
 
-    std::unique_ptr<korva::test::SqliteFixture> m_fixture;
+    std::unique_ptr<korva::test::DatabaseFixture> m_fixture;
 };
 
 void TestModuleStatements::init()
 {
-    m_fixture = std::make_unique<korva::test::SqliteFixture>();
+    const QString unavailable = korva::test::unavailableReason(korva::test::testEngine());
+    if (!unavailable.isEmpty())
+        QSKIP(qPrintable(unavailable));
+    m_fixture = std::make_unique<korva::test::DatabaseFixture>();
     try {
         m_fixture->open();
         korva::test::loadTechnicalSheetData(m_fixture->db());
@@ -1001,9 +1005,9 @@ void TestModuleStatements::rejected_data()
                                             << QStringLiteral("select count(*) n from korva_pcp.ficha_tecnica where (tipo = 'P'")
                                             << QVariantMap{} << QStringLiteral("syntax error|incomplete input");
     QTest::newRow("unknown table") << QVariantList{} << QStringLiteral("select * from korva_pcp.nao_existe")
-                                   << QVariantMap{} << QStringLiteral("no such table.*nao_existe");
+                                   << QVariantMap{} << QStringLiteral("no such table.*nao_existe|relation.*nao_existe.*does not exist");
     QTest::newRow("unknown column") << QVariantList{} << QStringLiteral("select coluna_inexistente from dual")
-                                    << QVariantMap{} << QStringLiteral("no such column.*coluna_inexistente");
+                                    << QVariantMap{} << QStringLiteral("no such column.*coluna_inexistente|column.*coluna_inexistente.*does not exist");
     QTest::newRow("unknown sequence") << QVariantList{} << joined(st::nextValue("korva_pcp.sq_nao_existe"))
                                       << QVariantMap{} << QStringLiteral("sq_nao_existe");
     QTest::newRow("parameter without a value") << QVariantList{} << joined(st::itemView()) << QVariantMap{}

@@ -2,7 +2,7 @@
 #include "Database.h"
 #include "DatabaseError.h"
 #include "Query.h"
-#include "SqliteFixture.h"
+#include "DatabaseFixture.h"
 #include "UpdateSql.h"
 
 #include <QSignalSpy>
@@ -37,14 +37,17 @@ private slots:
 private:
     QString table();
     void saveInTransaction(Query &query);
-    std::unique_ptr<korva::test::SqliteFixture> m_fixture;
+    std::unique_ptr<korva::test::DatabaseFixture> m_fixture;
     std::unique_ptr<Query> m_query;
     UpdateSql m_update;
 };
 
 void QueryTest::init()
 {
-    m_fixture = std::make_unique<korva::test::SqliteFixture>();
+    const QString unavailable = korva::test::unavailableReason(korva::test::testEngine());
+    if (!unavailable.isEmpty())
+        QSKIP(qPrintable(unavailable));
+    m_fixture = std::make_unique<korva::test::DatabaseFixture>();
     m_fixture->open();
     Database &db = m_fixture->db();
     db.execSql(QStringLiteral("insert into korva_mat.unidade_medida (codigo_unidade_medida, descricao) values ('KG', 'Quilograma')"));

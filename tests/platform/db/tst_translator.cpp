@@ -28,6 +28,17 @@ public:
         copy.parameters = {QStringLiteral("p_origem"), QStringLiteral("p_descricao")};
         copy.body = QStringLiteral("BEGIN NULL; END;");
         m_routines.insert(copy.name, copy);
+        // Routines the engine has itself (PostgreSQL functions and procedures).
+        RoutineInfo value;
+        value.name = QStringLiteral("korva.pkg_nativo.valor");
+        value.isFunction = true;
+        value.nativeName = QStringLiteral("korva.pkg_nativo__valor");
+        m_routines.insert(value.name, value);
+        RoutineInfo store;
+        store.name = QStringLiteral("korva.pkg_nativo.grava");
+        store.parameters = {QStringLiteral("p_valor")};
+        store.nativeName = QStringLiteral("korva.pkg_nativo__grava");
+        m_routines.insert(store.name, store);
     }
     const RoutineInfo *findRoutine(const QString &name) const override
     {
@@ -60,6 +71,10 @@ private slots:
     void unsupportedConstructsAreNamed();
     void syntaxErrorsAreMarked();
     void translationsAreCachedButPasswordsAreNot();
+    void postgresText_data();
+    void postgresText();
+    void postgresHierarchyWalksWithItsOwnFunctions();
+    void postgresBlockCallsTheProcedure();
 
 private:
     TestCatalog m_catalog;
@@ -210,6 +225,80 @@ void TranslatorTest::translationsAreCachedButPasswordsAreNot()
     QCOMPARE(role->kind, Translation::Kind::SetRole);
     QCOMPARE(role->rolePassword, QStringLiteral("9ABC"));
     QVERIFY(translator.translate("SET ROLE KORVA_USER IDENTIFIED BY 9ABC").get() != role.get());
+}
+
+void TranslatorTest::postgresText_data()
+{
+    QTest::addColumn<QString>("oracle");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QStringList>("names");
+
+    QTest::newRow("values joined to text become text first")
+        << "select f.fator || ' ' || f.unidade d from korva.f f"
+        << "SELECT ora_concat(ora_text(f.fator), ' ', ora_text(f.unidade)) AS d FROM korva.\"f\" f" << QStringList{};
+    QTest::newRow("a name used twice takes a number at each place")
+        << "select :a r from t where k = :a" << "SELECT $1 AS r FROM t WHERE k = $2" << QStringList{"A", "A"};
+    QTest::newRow("numbers divide as numbers")
+        << "select (a + 1) / 2 q from t" << "SELECT ((a + 1))::numeric / 2 AS q FROM t" << QStringList{};
+    QTest::newRow("quoted upper-case names are the plain names")
+        << "select \"DESCRICAO\", \"LEVEL#2\" from t order by \"Código\""
+        << "SELECT \"descricao\", \"level#2\" FROM t ORDER BY \"Código\" ASC NULLS LAST" << QStringList{};
+    QTest::newRow("unnamed expression")
+        << "select count(1) from t" << "SELECT count(1) AS \"count(1)\" FROM t" << QStringList{};
+    QTest::newRow("schema, table and column")
+        << "select korva_mat.material.nome from korva_mat.material"
+        << "SELECT \"material\".nome FROM korva_mat.\"material\" \"material\"" << QStringList{};
+    QTest::newRow("a subquery is given a name")
+        << "select * from (select a from t)" << "SELECT * FROM (SELECT a FROM t) ora_q1" << QStringList{};
+    QTest::newRow("functions with Oracle's behaviour")
+        << "select to_number(a) n, upper(b) u, rpad(c, 2) r, trunc(d) t, instr(e, 'x') i, greatest(1, 2) g from t"
+        << "SELECT ora_to_number(a) AS n, ora_upper(b) AS u, ora_rpad(c, 2) AS r, ora_trunc(d) AS t, "
+           "ora_instr(e, 'x') AS i, ora_greatest(1, 2) AS g FROM t"
+        << QStringList{};
+    QTest::newRow("package function of the engine, without parentheses")
+        << "select korva.pkg_nativo.valor v from dual" << "SELECT korva.pkg_nativo__valor() AS v FROM dual"
+        << QStringList{};
+    QTest::newRow("sequence, clock and context")
+        << "select korva_pcp.sq_x.nextval s, sysdate d, sys_context('KORVA', 'EMPRESA') e from dual"
+        << "SELECT nextval('korva_pcp.sq_x') AS s, LOCALTIMESTAMP(0) AS d, ora_sys_context('KORVA', 'EMPRESA') AS e "
+           "FROM dual"
+        << QStringList{};
+}
+
+// The statements for PostgreSQL: what differs from the SQLite text.
+void TranslatorTest::postgresText()
+{
+    QFETCH(QString, oracle);
+    QFETCH(QString, expected);
+    QFETCH(QStringList, names);
+    OracleTranslator translator(Dialect::Postgres, &m_catalog);
+    const auto t = translator.translate(oracle);
+    QCOMPARE(t->sql.text, expected);
+    QCOMPARE(t->sql.paramNames, names);
+}
+
+void TranslatorTest::postgresHierarchyWalksWithItsOwnFunctions()
+{
+    OracleTranslator translator(Dialect::Postgres, &m_catalog);
+    const QString text = translator.translate("select level, id from t start with pai is null connect by prior id = pai")
+                             ->sql.text;
+    QVERIFY2(text.contains(QLatin1String("'/' || quote_nullable(\"t\".id) || '/'")), qPrintable(text));
+    QVERIFY2(text.contains(QLatin1String("ora_connect_by_check(ora_h1.ora_path, '/' || quote_nullable(\"t\".id) || '/') = 1")),
+             qPrintable(text));
+    const QString noCycle = translator.translate("select id from t start with pai is null connect by nocycle prior id = pai")
+                                ->sql.text;
+    QVERIFY2(noCycle.contains(QLatin1String("strpos(ora_h1.ora_path, '/' || quote_nullable(\"t\".id) || '/') = 0")),
+             qPrintable(noCycle));
+}
+
+void TranslatorTest::postgresBlockCallsTheProcedure()
+{
+    OracleTranslator translator(Dialect::Postgres, &m_catalog);
+    const auto t = translator.translate("BEGIN korva.pkg_nativo.grava(:v * 2); END;");
+    QCOMPARE(t->steps.size(), size_t(1));
+    QCOMPARE(t->steps[0].kind, BlockStep::Kind::Exec);
+    QCOMPARE(t->steps[0].sql.text, QStringLiteral("CALL korva.pkg_nativo__grava($1 * 2)"));
+    QCOMPARE(t->steps[0].sql.paramNames, QStringList{"V"});
 }
 
 QTEST_GUILESS_MAIN(TranslatorTest)

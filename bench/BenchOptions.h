@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace korva::bench {
+
+// The command line of korva-bench.
+struct BenchOptions {
+    bool quick = false;      // every scenario on small sizes; no figure is judged
+    bool help = false;
+    QString database;        // sqlite:PATH or postgresql://...; empty: a temporary SQLite file
+    int sheets = 100000;
+    int repetitions = 5;
+    quint32 seed = 0;        // of the demo data; same seed, same data
+    QStringList scenarios;   // empty: every scenario
+
+    bool runs(const QString &scenario) const { return scenarios.isEmpty() || scenarios.contains(scenario); }
+
+    // Throws BenchError for an unknown option or a value out of range.
+    static BenchOptions parse(const QStringList &arguments);
+    static QString usage();
+};
+
+} // namespace korva::bench

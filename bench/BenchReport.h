@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Stopwatch.h"
+
+#include <QString>
+#include <QTextStream>
+#include <vector>
+
+namespace korva::bench {
+
+class Samples;
+
+// What a run prints: timings with their ratio to the lower bound, memory figures
+// and the goals of the issue. A quick run prints the figures but judges none.
+// Ratios are taken on one clock (the other is shown beside it).
+class BenchReport {
+public:
+    BenchReport(QTextStream &out, bool judgeGoals, Clock clock);
+
+    Clock clock() const { return m_clock; }
+    static QString clockName(Clock clock);
+
+    void title(const QString &text);
+    void note(const QString &text);
+    // The lower bound of a comparison.
+    void bound(const QString &label, const Samples &samples);
+    // A measured side; returns its median divided by the bound's.
+    double timing(const QString &label, const Samples &samples, const Samples &bound);
+    // A goal: value <= limit. Judged only in a full run.
+    void goal(const QString &what, double value, double limit, const QString &valueText);
+    // A scenario that could not run to its end.
+    void failure(const QString &scenario, const QString &message);
+    void summary();
+    bool failed() const { return !m_failures.empty(); }
+
+    static QString duration(double seconds);
+    static QString bytes(double count);
+    static QString ratio(double value);
+
+private:
+    struct Goal {
+        QString what;
+        QString valueText;
+        bool met;
+    };
+    QString figures(const Samples &samples) const;
+
+    QTextStream &m_out;
+    bool m_judge;
+    Clock m_clock;
+    std::vector<Goal> m_goals;
+    std::vector<QString> m_failures;
+};
+
+} // namespace korva::bench

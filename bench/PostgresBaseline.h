@@ -1,0 +1,27 @@
+#pragma once
+
+#include "EngineBaseline.h"
+
+struct pg_conn;
+
+namespace korva::bench {
+
+// libpq on the connection the layer opened: PQexecParams to read, PQprepare and
+// PQexecPrepared to write.
+class PostgresBaseline : public EngineBaseline {
+public:
+    explicit PostgresBaseline(pg_conn *connection) : m_connection(connection) {}
+
+    QString apiName() const override { return QStringLiteral("libpq PQexecParams/PQgetvalue"); }
+    RowTotals readAll(const QString &engineSql) override;
+    void begin() override;
+    void rollback() override;
+    void updateEach(const QString &engineSql, const std::vector<PlainRow> &rows) override;
+
+private:
+    void command(const char *sql);
+
+    pg_conn *m_connection;
+};
+
+} // namespace korva::bench

@@ -1,0 +1,106 @@
+// korva-bench: the data layer measured beside its lower bound, in one process and one run.
+
+#include "BenchDatabase.h"
+#include "BenchError.h"
+#include "BenchOptions.h"
+#include "BenchReport.h"
+#include "EngineBaseline.h"
+#include "ScenarioList.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTextStream>
+#include <QThread>
+
+#include <exception>
+
+namespace {
+
+using namespace korva::bench;
+
+// The first "key : value" line of a /proc file that starts with key.
+QString procValue(const QString &file, const QByteArray &key)
+{
+    QFile proc(file);
+    if (!proc.open(QIODevice::ReadOnly))
+        return QStringLiteral("?");
+    for (const QByteArray &line : proc.readAll().split('\n'))
+        if (line.startsWith(key))
+            return QString::fromUtf8(line.mid(line.indexOf(':') + 1).trimmed());
+    return QStringLiteral("?");
+}
+
+void printSetting(QTextStream &out, const BenchOptions &options)
+{
+    out << "korva-bench (" << KORVA_BENCH_BUILD_TYPE << " build)" << (options.quick ? ", quick run" : "") << '\n';
+    out << "machine: " << QThread::idealThreadCount() << " CPUs, " << procValue(QStringLiteral("/proc/cpuinfo"), "model name")
+        << ", " << procValue(QStringLiteral("/proc/meminfo"), "MemTotal") << " memory\n";
+    QFile load(QStringLiteral("/proc/loadavg"));
+    if (load.open(QIODevice::ReadOnly))
+        out << "load average: " << QString::fromLatin1(load.readAll().split(' ').mid(0, 3).join(' ')) << '\n';
+    if (QLatin1String(KORVA_BENCH_BUILD_TYPE) != QLatin1String("Release"))
+        out << "note: not a Release build; the figures say little about speed\n";
+    out.flush();
+}
+
+void checkScenarioNames(const BenchOptions &options)
+{
+    const QStringList known = ScenarioList::names();
+    for (const QString &name : options.scenarios)
+        if (!known.contains(name))
+            throw BenchError(QStringLiteral("unknown scenario '%1' (known: %2)").arg(name, known.join(QStringLiteral(", "))));
+}
+
+int run(const BenchOptions &options, QTextStream &out)
+{
+    printSetting(out, options);
+    BenchDatabase database(options, out);
+    out << "data: " << database.description() << '\n';
+    const auto baseline = EngineBaseline::create(database);
+    // SQLite works in this thread: its CPU time is the figure a shared machine leaves
+    // undisturbed. PostgreSQL works in its server process: only the wall clock sees it.
+    const Clock clock = database.dialect() == korva::db::Dialect::Sqlite ? Clock::Cpu : Clock::Wall;
+    out << "ratios on the " << (clock == Clock::Cpu ? "CPU time of this thread" : "wall clock")
+        << "; the other clock in parentheses\n";
+    BenchReport report(out, !options.quick, clock);
+    BenchContext context{options, database, *baseline, report};
+    for (const auto &scenario : ScenarioList::all()) {
+        if (!options.runs(scenario->name()))
+            continue;
+        try {
+            scenario->run(context);
+        } catch (const std::exception &error) {
+            report.failure(scenario->name(), QString::fromUtf8(error.what()));
+        }
+    }
+    report.summary();
+    return report.failed() ? 1 : 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    BenchOptions options;
+    try {
+        options = BenchOptions::parse(app.arguments());
+        checkScenarioNames(options);
+    } catch (const BenchError &error) {
+        err << "korva-bench: " << error.message() << "\n\n" << BenchOptions::usage();
+        return 2;
+    }
+    if (options.help) {
+        out << BenchOptions::usage();
+        return 0;
+    }
+    try {
+        return run(options, out);
+    } catch (const std::exception &error) {
+        out.flush();
+        err << "korva-bench: " << QString::fromUtf8(error.what()) << '\n';
+        return 1;
+    }
+}

@@ -1,0 +1,503 @@
+// The PostgreSQL engine behind the layer: Oracle's behaviour on PostgreSQL, seen
+// through real statements on the test server (KORVA_TEST_POSTGRES).
+
+#include "Database.h"
+#include "DatabaseError.h"
+#include "ExtraConnection.h"
+#include "PostgresFixture.h"
+#include "SqlEngine.h"
+#include "TestEngine.h"
+
+#include <QDateTime>
+#include <QSqlQuery>
+#include <QTest>
+#include <memory>
+
+using namespace korva::db;
+
+namespace {
+
+QString valueText(const QVariant &v)
+{
+    if (v.isNull())
+        return QStringLiteral("<null>");
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (v.typeId() == QMetaType::Double)
+        return QString::number(v.toDouble());
+    return v.toString();
+}
+
+// The tables of the engine-level tests: the same rows as the SQLite engine's test.
+QString testTables()
+{
+    return QStringLiteral(R"SQL(
+CREATE SCHEMA k;
+CREATE TABLE k.item (id numeric PRIMARY KEY, pai numeric, tipo varchar(1), seq numeric, nome varchar(40), cor numeric);
+CREATE TABLE k.cor (id numeric PRIMARY KEY, nome varchar(40));
+CREATE TABLE k.doc (id numeric PRIMARY KEY, quando timestamp(0), dados bytea, codigo varchar(20));
+INSERT INTO k.cor VALUES (1, 'Azul'), (2, NULL);
+INSERT INTO k.item VALUES
+  (1, NULL, 'G', NULL, 'Grupo A', NULL), (2, 1, 'M', 2, 'Linha', 1), (3, 1, 'M', NULL, 'Botão', NULL),
+  (4, 1, 'G', NULL, 'Grupo B', 3), (5, 4, 'M', 1, 'Tecido', 2), (6, NULL, 'C', NULL, 'Gola', NULL),
+  (7, 99, 'M', 1, 'Órfão', NULL), (8, 1, 'M', 1, 'Agulha', NULL);
+CREATE SEQUENCE k.sq_item;
+CREATE PROCEDURE k.pkg__renomeia(p_id numeric, p_nome text) LANGUAGE plpgsql AS $$
+BEGIN
+    IF NOT EXISTS (SELECT 1 FROM k.item WHERE id = p_id) THEN
+        RAISE EXCEPTION 'ORA-20001: Item % não existe', public.ora_text(p_id);
+    END IF;
+    UPDATE k.item SET nome = p_nome WHERE id = p_id;
+END $$;
+CREATE FUNCTION k.pkg__dobro(p_valor numeric) RETURNS numeric LANGUAGE sql AS $$ SELECT p_valor * 2 $$;
+)SQL");
+}
+
+} // namespace
+
+class PostgresEngineTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void expressions_data();
+    void expressions();
+    void rowsInOracleOrder_data();
+    void rowsInOracleOrder();
+    void hierarchyOfAJoinedSubquery();
+    void cycleEndsWithAnError();
+    void sequences();
+    void blockRunsTheBranchOfItsBoundValue();
+    void failingBlockLeavesNothingWritten();
+    void routinesFromTheCatalog();
+    void transactionsAndErrors();
+    void failedStatementLeavesTheTransactionGoing();
+    void parametersTakeTheTypeOfTheirPlace_data();
+    void parametersTakeTheTypeOfTheirPlace();
+    void datesAndBlobsRoundTrip();
+    void moduleDatesAreDayMonthYear();
+    void contextIsASessionSetting();
+    void rolePasswordIsChecked();
+    void malformedSqlGivesTheEnginesText();
+    void detachingLeavesTheConnectionAsItWas();
+    void connectionOfItsOwnFromAUri();
+
+private:
+    QString rows(const QString &sql, const Params &params = {});
+    Database &db() { return m_fixture->db(); }
+
+    std::unique_ptr<korva::test::PostgresFixture> m_fixture;
+};
+
+void PostgresEngineTest::init()
+{
+    const QString unavailable = korva::test::unavailableReason(korva::test::TestEngine::Postgres);
+    if (!unavailable.isEmpty())
+        QSKIP(qPrintable(unavailable));
+    m_fixture = std::make_unique<korva::test::PostgresFixture>();
+    try {
+        m_fixture->open(false);
+        db().engine().createSystemObjects();
+        db().engine().runScript(testTables());
+        db().engine().refreshCatalog();
+    } catch (const std::exception &e) {
+        QFAIL(e.what());
+    }
+}
+
+void PostgresEngineTest::cleanup()
+{
+    m_fixture.reset();
+}
+
+QString PostgresEngineTest::rows(const QString &sql, const Params &params)
+{
+    auto cursor = db().openQuery(sql, params);
+    QStringList out;
+    while (cursor->next()) {
+        QStringList cells;
+        for (int i = 0; i < cursor->columnCount(); ++i)
+            cells << valueText(cursor->value(i));
+        out << cells.join(u'|');
+    }
+    return out.join(u';');
+}
+
+void PostgresEngineTest::expressions_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("number joined to text") << "1 || ' KG'" << "1 KG";
+    QTest::newRow("fraction joined to text") << "2.5 || ' ' || 'PC'" << "2.5 PC";
+    QTest::newRow("fraction below one joined to text") << "0.5 || '' || -0.25" << ".5-.25";
+    QTest::newRow("column number joined to text") << "(select seq || '/' || id from k.item where id = 2)" << "2/2";
+    QTest::newRow("null operands are skipped") << "null || ' ' || null" << " ";
+    QTest::newRow("empty result is null") << "'' || null" << "<null>";
+    QTest::newRow("empty literal is null") << "nvl('', 'vazio')" << "vazio";
+    QTest::newRow("decode matches null") << "decode(null, null, 'nulo', 'outro')" << "nulo";
+    QTest::newRow("decode default") << "decode('Z', 'P', 'Produto', 'C', 'Componente')" << "<null>";
+    QTest::newRow("nvl of decode") << "nvl(decode('F', 'U', '1 KG', null || ' ' || null), '?')" << " ";
+    QTest::newRow("rpad") << "'[' || rpad(' ', 3) || ']'" << "[   ]";
+    QTest::newRow("rpad of a number") << "rpad(7, 3, '0')" << "700";
+    QTest::newRow("lpad cuts") << "lpad('abcdef', 3)" << "abc";
+    QTest::newRow("substr from zero") << "substr('abcdef', 0, 2)" << "ab";
+    QTest::newRow("to_number of padded text") << "TO_NUMBER(substr('000215', 1, 4)) * 3" << "6";
+    QTest::newRow("upper with accents") << "upper('ação')" << "AÇÃO";
+    QTest::newRow("lower with accents") << "lower('AÇÃO')" << "ação";
+    QTest::newRow("numeric text equals a number column") << "(select nome from k.item where id = '5')" << "Tecido";
+    QTest::newRow("numbers divide as numbers") << "7 / 2" << "3.5";
+    QTest::newRow("greatest with null is null") << "greatest(1, null, 3)" << "<null>";
+    QTest::newRow("trunc of a number") << "trunc(2.75, 1)" << "2.7";
+    QTest::newRow("to_char of a date") << "to_char(to_date('05/03/2025 14:30:00'), 'DD/MM/YYYY HH24:MI')" << "05/03/2025 14:30";
+    QTest::newRow("instr") << "instr('abcabc', 'ca')" << "3";
+    QTest::newRow("like minds the case") << "decode((select count(*) from dual where 'abc' like 'A%'), 0, 'não', 'sim')" << "não";
+    QTest::newRow("like with wildcard") << "decode((select count(*) from dual where '*BDE*USER' like '*BDE*%'), 1, 'sim', 'não')" << "sim";
+    QTest::newRow("a backslash in a pattern is a plain character")
+        << "decode((select count(*) from dual where 'C:\\docs' like 'C:\\d%'), 1, 'sim', 'não')" << "sim";
+    QTest::newRow("bind used twice") << ":v || '-' || :v" << "x-x";
+    QTest::newRow("empty bind is null") << "nvl(:vazio, 'nulo')" << "nulo";
+    QTest::newRow("bind compared with null") << "decode(:vazio, null, 'nulo', 'outro')" << "nulo";
+    QTest::newRow("scalar subquery") << "(select nome from k.cor where id = 1)" << "Azul";
+    QTest::newRow("package function without parentheses") << "k.pkg.dobro(21)" << "42";
+}
+
+void PostgresEngineTest::expressions()
+{
+    QFETCH(QString, expression);
+    QFETCH(QString, expected);
+    try {
+        QCOMPARE(rows(QStringLiteral("select ") + expression + QStringLiteral(" r from dual"),
+                      {{"v", QStringLiteral("x")}, {"vazio", QString()}}),
+                 expected);
+    } catch (const DatabaseError &e) {
+        QFAIL(qPrintable(e.message()));
+    }
+}
+
+void PostgresEngineTest::rowsInOracleOrder_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("nulls last ascending") << "select id from k.item where pai = 1 order by seq, id" << "8;2;3;4";
+    QTest::newRow("nulls first descending") << "select id from k.item where pai = 1 order by seq desc, id" << "3;4;2;8";
+    QTest::newRow("outer join keeps rows without colour")
+        << "select i.id, c.nome from k.cor c, k.item i where c.id (+) = i.cor and i.pai = 1 order by i.id"
+        << "2|Azul;3|<null>;4|<null>;8|<null>";
+    QTest::newRow("item tree by level, type, sequence")
+        << "SELECT LEVEL, x.id FROM (SELECT i.* FROM k.item i) x START WITH pai IS NULL "
+           "CONNECT BY PRIOR id = pai ORDER BY LEVEL, tipo, seq"
+        << "1|6;1|1;2|4;2|8;2|2;2|3;3|5";
+    QTest::newRow("start with after connect by; where filters after the walk")
+        << "SELECT count(*) n FROM k.item WHERE id = :destino CONNECT BY PRIOR id = pai START WITH pai = :origem"
+        << "1";
+    QTest::newRow("level shifted by a parameter")
+        << "select (LEVEL + :p) LEVEL#2, x.id from (select * from k.item) x start with pai = 4 connect by prior id = pai"
+        << "3|5";
+    QTest::newRow("union all keeps duplicates")
+        << "select 0 s, id from k.item where id = :destino union all select 0 s, id from k.item where id = :destino"
+        << "0|5;0|5";
+    QTest::newRow("schema, table and column named in full")
+        << "select k.cor.nome from k.cor where k.cor.id = 1" << "Azul";
+    QTest::newRow("quoted upper-case name is the plain name")
+        << "select \"NOME\" from k.cor where \"ID\" = 1" << "Azul";
+    QTest::newRow("subquery without a name") << "select count(*) from (select id from k.item where pai = 1)" << "4";
+}
+
+void PostgresEngineTest::rowsInOracleOrder()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, expected);
+    try {
+        QCOMPARE(rows(sql, {{"destino", 5}, {"origem", 1}, {"p", 2}}), expected);
+    } catch (const DatabaseError &e) {
+        QFAIL(qPrintable(e.message()));
+    }
+}
+
+void PostgresEngineTest::hierarchyOfAJoinedSubquery()
+{
+    auto cursor = db().openQuery(QStringLiteral(
+        "SELECT LEVEL, x.* FROM (SELECT i.*, c.nome cor_nome FROM k.cor c, k.item i WHERE c.id (+) = i.cor) x "
+        "START WITH pai IS NULL CONNECT BY PRIOR id = pai ORDER BY LEVEL, tipo, seq"));
+    // Columns are named as Oracle names them.
+    QCOMPARE(cursor->column(0).name, QStringLiteral("LEVEL"));
+    QCOMPARE(cursor->column(1).name, QStringLiteral("ID"));
+    QVERIFY(cursor->indexOf(QStringLiteral("COR_NOME")) > 0);
+    QStringList ids;
+    while (cursor->next())
+        ids << cursor->value(cursor->indexOf(QStringLiteral("id"))).toString();
+    QCOMPARE(ids.join(u','), QStringLiteral("6,1,4,8,2,3,5"));
+}
+
+void PostgresEngineTest::cycleEndsWithAnError()
+{
+    db().execSql(QStringLiteral("update k.item set pai = 5 where id = 1"));
+    try {
+        rows(QStringLiteral("select id from k.item start with id = 1 connect by prior id = pai"));
+        QFAIL("a cycle gave rows");
+    } catch (const DatabaseError &e) {
+        QCOMPARE(e.message(), QStringLiteral("ORA-01436: CONNECT BY loop in user data"));
+    }
+    QCOMPARE(rows(QStringLiteral("select count(*) from k.item start with id = 1 connect by nocycle prior id = pai")),
+             QStringLiteral("6"));
+}
+
+void PostgresEngineTest::sequences()
+{
+    QCOMPARE(rows(QStringLiteral("SELECT k.sq_item.NEXTVAL SEQUENCIAL FROM DUAL")), QStringLiteral("1"));
+    QCOMPARE(rows(QStringLiteral("select k.sq_item.nextval, k.sq_item.currval from dual")), QStringLiteral("2|2"));
+    db().execSql(QStringLiteral("insert into k.cor (id, nome) select k.sq_item.nextval + 100, nome from k.cor where nome is not null"));
+    QCOMPARE(rows(QStringLiteral("select id from k.cor where id > 100")), QStringLiteral("103"));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, rows(QStringLiteral("SELECT k.nada.NEXTVAL FROM DUAL")));
+}
+
+void PostgresEngineTest::blockRunsTheBranchOfItsBoundValue()
+{
+    const QString block = QStringLiteral(
+        "\nbegin\n\n  if (:atualizar = 1) then\n     update k.item i set cor = :destino where i.id in (select id from k.item where cor = :origem);\n"
+        "  else\n    update k.item i set nome = :destino where id in (select id from k.item where seq = :origem);\n\n  end if;\n\nend;    ");
+    db().execSql(block, {{"atualizar", 1}, {"origem", 1}, {"destino", 2}});
+    QCOMPARE(rows(QStringLiteral("select id from k.item where cor = 2 order by id")), QStringLiteral("2;5"));
+    db().execSql(block, {{"atualizar", 0}, {"origem", 2}, {"destino", QStringLiteral("Fio")}});
+    QCOMPARE(rows(QStringLiteral("select nome from k.item where id = 2")), QStringLiteral("Fio"));
+    QVERIFY(!db().inTransaction());
+}
+
+void PostgresEngineTest::failingBlockLeavesNothingWritten()
+{
+    const QString block = QStringLiteral("BEGIN update k.item set nome = 'X' where id = 2; insert into k.cor (id) values (1); END;");
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, db().execSql(block));
+    QCOMPARE(rows(QStringLiteral("select nome from k.item where id = 2")), QStringLiteral("Linha"));
+    QVERIFY(!db().inTransaction());
+    // Inside an outer transaction the block's failure leaves the earlier work of the transaction.
+    db().startTransaction();
+    db().execSql(QStringLiteral("update k.item set nome = 'Antes' where id = 3"));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, db().execSql(block));
+    QVERIFY(db().inTransaction());
+    db().commit();
+    QCOMPARE(rows(QStringLiteral("select nome from k.item where id in (2, 3) order by id")), QStringLiteral("Linha;Antes"));
+}
+
+void PostgresEngineTest::routinesFromTheCatalog()
+{
+    const RoutineInfo *procedure = db().engine().findRoutine(QStringLiteral("k.pkg.renomeia"));
+    QVERIFY(procedure);
+    QVERIFY(!procedure->isFunction);
+    QCOMPARE(procedure->parameters, QStringList({QStringLiteral("p_id"), QStringLiteral("p_nome")}));
+    QVERIFY(db().engine().findRoutine(QStringLiteral("k.pkg.dobro"))->isFunction);
+
+    db().execSql(QStringLiteral("BEGIN k.pkg.renomeia(:id, :nome); END;"), {{"id", 6}, {"nome", QStringLiteral("Colarinho")}});
+    QCOMPARE(rows(QStringLiteral("select nome from k.item where id = 6")), QStringLiteral("Colarinho"));
+    try {
+        db().execSql(QStringLiteral("BEGIN k.pkg.renomeia(42, 'x'); END;"));
+        QFAIL("no error for a missing item");
+    } catch (const DatabaseError &e) {
+        QCOMPARE(e.message(), QStringLiteral("ORA-20001: Item 42 não existe"));
+    }
+}
+
+void PostgresEngineTest::transactionsAndErrors()
+{
+    db().startTransaction();
+    QVERIFY(db().inTransaction());
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, db().startTransaction());
+    QCOMPARE(db().execSql(QStringLiteral("update k.item set nome = :n where pai = :p"), {{"n", QStringLiteral("Y")}, {"p", 4}}), 1);
+    db().rollback();
+    QCOMPARE(rows(QStringLiteral("select nome from k.item where id = 5")), QStringLiteral("Tecido"));
+    // A failing statement of several rows writes none of them.
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, db().execSql(QStringLiteral("insert into k.cor (id, nome) select id + 1, 'dup' from k.cor")));
+    QCOMPARE(rows(QStringLiteral("select count(*) from k.cor")), QStringLiteral("2"));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, db().execSql(QStringLiteral("update k.item set nome = :ausente")));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, db().commit());
+}
+
+// As on Oracle, a failed statement is undone alone; the transaction goes on.
+void PostgresEngineTest::failedStatementLeavesTheTransactionGoing()
+{
+    db().startTransaction();
+    db().execSql(QStringLiteral("update k.item set nome = 'Antes' where id = 3"));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, db().execSql(QStringLiteral("insert into k.cor (id) values (1)")));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, rows(QStringLiteral("select nada from k.cor")));
+    db().execSql(QStringLiteral("update k.item set nome = 'Depois' where id = 2"));
+    db().commit();
+    QCOMPARE(rows(QStringLiteral("select nome from k.item where id in (2, 3) order by id")), QStringLiteral("Depois;Antes"));
+}
+
+void PostgresEngineTest::parametersTakeTheTypeOfTheirPlace_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("text against a number column") << "select nome from k.item where id = :v" << QVariant(QStringLiteral("5")) << "Tecido";
+    QTest::newRow("number against a text column") << "select id from k.doc where codigo = :v" << QVariant(123.0) << "1";
+    QTest::newRow("number with a fraction where an integer would do") << "select :v * 10 r from dual" << QVariant(2.5) << "25";
+    QTest::newRow("whole number in arithmetic") << "select :v + :v * 10 r from dual" << QVariant(2.0) << "22";
+    QTest::newRow("a place that says nothing") << "select :v r from dual" << QVariant(QStringLiteral("abc")) << "abc";
+    QTest::newRow("one name as number and as text")
+        << "select id || '-' || :v from k.item where id = :v" << QVariant(5.0) << "5-5";
+}
+
+void PostgresEngineTest::parametersTakeTheTypeOfTheirPlace()
+{
+    QFETCH(QString, sql);
+    QFETCH(QVariant, value);
+    QFETCH(QString, expected);
+    db().execSql(QStringLiteral("insert into k.doc (id, codigo) values (1, '123')"));
+    try {
+        QCOMPARE(rows(sql, {{"v", value}}), expected);
+    } catch (const DatabaseError &e) {
+        QFAIL(qPrintable(e.message()));
+    }
+}
+
+void PostgresEngineTest::datesAndBlobsRoundTrip()
+{
+    const QDateTime when(QDate(2025, 3, 5), QTime(14, 30, 0));
+    const QByteArray bytes("%PDF-1.4\0binary\xff", 16);
+    db().execSql(QStringLiteral("insert into k.doc (id, quando, dados, codigo) values (1, :q, :d, :c)"),
+                 {{"q", when}, {"d", bytes}, {"c", 123.0}});
+    auto cursor = db().openQuery(QStringLiteral("select quando, dados, codigo, id from k.doc where codigo = :c"),
+                                 {{"c", QStringLiteral("123")}});
+    QVERIFY(cursor->next());
+    QCOMPARE(cursor->column(0).kind, FieldKind::DateTime);
+    QCOMPARE(cursor->column(1).kind, FieldKind::Blob);
+    QCOMPARE(cursor->column(3).kind, FieldKind::Number);
+    QCOMPARE(cursor->value(0).toDateTime(), when);
+    QCOMPARE(cursor->value(1).toByteArray(), bytes);
+    QCOMPARE(cursor->value(2).toString(), QStringLiteral("123"));
+    QCOMPARE(cursor->value(3).typeId(), int(QMetaType::LongLong));
+    auto clock = db().openQuery(QStringLiteral("SELECT SYSDATE \"Data\" FROM DUAL"));
+    QVERIFY(clock->next());
+    QCOMPARE(clock->column(0).name, QStringLiteral("Data"));
+    QVERIFY(qAbs(clock->value(0).toDateTime().secsTo(QDateTime::currentDateTime())) < 5);
+}
+
+// The module writes dates into DATE columns as "dd/mm/yyyy" text.
+void PostgresEngineTest::moduleDatesAreDayMonthYear()
+{
+    db().execSql(QStringLiteral("insert into k.doc (id, quando) values (1, :q)"), {{"q", QStringLiteral("05/03/2025")}});
+    db().execSql(QStringLiteral("insert into k.doc (id, quando) values (2, :q)"), {{"q", QStringLiteral("05/03/2025 14:30:00")}});
+    QCOMPARE(rows(QStringLiteral("select quando from k.doc order by id")),
+             QStringLiteral("2025-03-05 00:00:00;2025-03-05 14:30:00"));
+}
+
+void PostgresEngineTest::contextIsASessionSetting()
+{
+    SqlEngine &engine = db().engine();
+    engine.setContext(QStringLiteral("KORVA"), QStringLiteral("USUARIO"), QStringLiteral("ana"));
+    QCOMPARE(engine.context(QStringLiteral("korva"), QStringLiteral("usuario")).toString(), QStringLiteral("ana"));
+    QCOMPARE(rows(QStringLiteral("select SYS_CONTEXT('KORVA', 'USUARIO') u from dual")), QStringLiteral("ana"));
+    QSqlQuery plain(m_fixture->connection());
+    QVERIFY(plain.exec(QStringLiteral("SELECT current_setting('korva.usuario')")) && plain.next());
+    QCOMPARE(plain.value(0).toString(), QStringLiteral("ana"));
+    engine.setContext(QStringLiteral("KORVA"), QStringLiteral("USUARIO"), QVariant());
+    QVERIFY(engine.context(QStringLiteral("KORVA"), QStringLiteral("USUARIO")).isNull());
+
+    // Each session has a number of its own, the same for as long as it lasts.
+    const qint64 session = engine.context(QStringLiteral("USERENV"), QStringLiteral("SESSIONID")).toLongLong();
+    QVERIFY(session > 0);
+    QCOMPARE(rows(QStringLiteral("select SYS_CONTEXT('USERENV', 'SESSIONID') s from dual")), QString::number(session));
+    korva::test::ExtraConnection other(m_fixture->uri());
+    QVERIFY(other.db().engine().context(QStringLiteral("USERENV"), QStringLiteral("SESSIONID")).toLongLong() != session);
+    QVERIFY(other.db().engine().context(QStringLiteral("KORVA"), QStringLiteral("USUARIO")).isNull());
+}
+
+void PostgresEngineTest::rolePasswordIsChecked()
+{
+    db().engine().setRolePassword(QStringLiteral("KORVA_USER"), QStringLiteral("SEGREDO123"));
+    db().execSql(QStringLiteral("SET ROLE KORVA_USER IDENTIFIED BY SEGREDO123"));
+    QCOMPARE(db().engine().context(QStringLiteral("USERENV"), QStringLiteral("ROLE")).toString(), QStringLiteral("KORVA_USER"));
+    try {
+        db().execSql(QStringLiteral("SET ROLE KORVA_USER IDENTIFIED BY ERRADA"));
+        QFAIL("a wrong password was taken");
+    } catch (const DatabaseError &e) {
+        QVERIFY(e.message().contains(QLatin1String("ORA-01979")));
+        QVERIFY(!e.message().contains(QLatin1String("ERRADA")));
+    }
+    // Only a salted hash is stored.
+    QCOMPARE(rows(QStringLiteral("select count(*) from ora_roles where password_hash like '%SEGREDO%' "
+                                 "or salt like '%SEGREDO%'")),
+             QStringLiteral("0"));
+}
+
+void PostgresEngineTest::malformedSqlGivesTheEnginesText()
+{
+    try {
+        db().execSql(QStringLiteral("selec nome from k.cor"));
+        QFAIL("malformed SQL ran");
+    } catch (const DatabaseError &e) {
+        QCOMPARE(e.message(), QStringLiteral("syntax error at or near \"selec\""));
+    }
+    try {
+        rows(QStringLiteral("select nada from k.cor"));
+        QFAIL("unknown column ran");
+    } catch (const DatabaseError &e) {
+        QCOMPARE(e.message(), QStringLiteral("column \"nada\" does not exist"));
+    }
+}
+
+// The host's connection gets its date style back and keeps none of our statements.
+void PostgresEngineTest::detachingLeavesTheConnectionAsItWas()
+{
+    QSqlQuery plain(m_fixture->connection());
+    QVERIFY(plain.exec(QStringLiteral("SELECT set_config('DateStyle', 'ISO, MDY', false)")));
+    db().setHandle(&m_fixture->connection());
+    rows(QStringLiteral("select nome from k.item where id = 2"));
+    QVERIFY(plain.exec(QStringLiteral("SELECT current_setting('DateStyle'), count(*) FROM pg_prepared_statements "
+                                      "WHERE name LIKE 'korva\\_%'"))
+            && plain.next());
+    QCOMPARE(plain.value(0).toString(), QStringLiteral("ISO, DMY"));
+    QVERIFY(plain.value(1).toInt() > 0);
+    db().setHandle(nullptr);
+    QVERIFY(plain.exec(QStringLiteral("SELECT current_setting('DateStyle'), count(*) FROM pg_prepared_statements "
+                                      "WHERE name LIKE 'korva\\_%'"))
+            && plain.next());
+    QCOMPARE(plain.value(0).toString(), QStringLiteral("ISO, MDY"));
+    QCOMPARE(plain.value(1).toInt(), 0);
+
+    // The host's session and the module's on one connection: the last to leave restores.
+    auto host = std::make_unique<Database>();
+    host->setHandle(&m_fixture->connection());
+    db().setHandle(&m_fixture->connection());
+    host.reset();
+    QVERIFY(plain.exec(QStringLiteral("SELECT current_setting('DateStyle')")) && plain.next());
+    QCOMPARE(plain.value(0).toString(), QStringLiteral("ISO, DMY"));
+    QCOMPARE(rows(QStringLiteral("select nome from k.item where id = 2")), QStringLiteral("Linha"));
+    db().setHandle(nullptr);
+    QVERIFY(plain.exec(QStringLiteral("SELECT current_setting('DateStyle')")) && plain.next());
+    QCOMPARE(plain.value(0).toString(), QStringLiteral("ISO, MDY"));
+}
+
+// Database::open() with a PostgreSQL URI as SERVER NAME, then the after-connect step.
+void PostgresEngineTest::connectionOfItsOwnFromAUri()
+{
+    Database own;
+    own.setParams({QStringLiteral("SERVER NAME=") + m_fixture->uri()});
+    QString seenInTheStep;
+    own.afterConnect = [&](Database &connected) {
+        connected.engine().setContext(QStringLiteral("KORVA"), QStringLiteral("EMPRESA"), 3);
+        seenInTheStep = connected.engine().context(QStringLiteral("KORVA"), QStringLiteral("EMPRESA")).toString();
+    };
+    own.open();
+    QCOMPARE(seenInTheStep, QStringLiteral("3"));
+    QCOMPARE(own.engine().dialect(), Dialect::Postgres);
+    QVERIFY(db().engine().context(QStringLiteral("KORVA"), QStringLiteral("EMPRESA")).isNull());
+    own.close();
+    QVERIFY(!own.connected());
+
+    Database unreachable;
+    unreachable.setParams({QStringLiteral("SERVER NAME=postgresql://korva:s3cret@127.0.0.1:1/korva")});
+    try {
+        unreachable.open();
+        QFAIL("connected to a server that is not there");
+    } catch (const DatabaseError &e) {
+        QVERIFY2(e.message().contains(QLatin1String("postgresql://korva@127.0.0.1:1/korva")), qPrintable(e.message()));
+        QVERIFY2(!e.message().contains(QLatin1String("s3cret")), qPrintable(e.message()));
+    }
+    QVERIFY(!unreachable.connected());
+}
+
+QTEST_GUILESS_MAIN(PostgresEngineTest)
+#include "tst_postgresengine.moc"

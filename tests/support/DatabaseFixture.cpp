@@ -1,0 +1,42 @@
+#include "DatabaseFixture.h"
+
+#include "ExtraConnection.h"
+#include "PostgresFixture.h"
+#include "SqliteFixture.h"
+
+namespace korva::test {
+
+DatabaseFixture::DatabaseFixture(TestEngine engine) : m_engine(engine)
+{
+    if (m_engine == TestEngine::Postgres)
+        m_postgres = std::make_unique<PostgresFixture>();
+    else
+        m_sqlite = std::make_unique<SqliteFixture>();
+}
+
+DatabaseFixture::~DatabaseFixture() = default;
+
+void DatabaseFixture::open(bool withSchema)
+{
+    if (m_postgres)
+        m_postgres->open(withSchema);
+    else
+        m_sqlite->open(withSchema);
+}
+
+korva::db::Database &DatabaseFixture::db()
+{
+    return m_postgres ? m_postgres->db() : m_sqlite->db();
+}
+
+QSqlDatabase &DatabaseFixture::connection()
+{
+    return m_postgres ? m_postgres->connection() : m_sqlite->connection();
+}
+
+std::unique_ptr<ExtraConnection> DatabaseFixture::connectAgain()
+{
+    return std::make_unique<ExtraConnection>(m_postgres ? m_postgres->uri() : m_sqlite->filePath());
+}
+
+} // namespace korva::test

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "TestEngine.h"
+
+#include <QSqlDatabase>
+#include <memory>
+
+namespace korva::db {
+class Database;
+}
+
+namespace korva::test {
+
+class ExtraConnection;
+class PostgresFixture;
+class SqliteFixture;
+
+// A fresh database on the engine under test (see testEngine()): a new SQLite file,
+// or the test program's emptied PostgreSQL database, with the database layer
+// attached and, unless asked otherwise, the module's schema created.
+class DatabaseFixture {
+public:
+    explicit DatabaseFixture(TestEngine engine = testEngine());
+    ~DatabaseFixture();
+    DatabaseFixture(const DatabaseFixture &) = delete;
+    DatabaseFixture &operator=(const DatabaseFixture &) = delete;
+
+    // Throws korva::db::DatabaseError (or std::runtime_error) when a step fails.
+    void open(bool withSchema = true);
+
+    TestEngine engine() const { return m_engine; }
+    korva::db::Database &db();
+    QSqlDatabase &connection();
+    // A second database session on the same database.
+    std::unique_ptr<ExtraConnection> connectAgain();
+
+private:
+    TestEngine m_engine;
+    std::unique_ptr<SqliteFixture> m_sqlite;
+    std::unique_ptr<PostgresFixture> m_postgres;
+};
+
+} // namespace korva::test
