@@ -4,6 +4,8 @@
 #include "EKorvaError.h"
 #include "U_Datamodule_Library.h"
 #include "U_KORVA.h"
+#include "U_Erro.h"
+#include "MessageService.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -30,15 +32,38 @@ int languageNumber(const korva::db::Database &database)
     return ok ? number : 1;
 }
 
+// F_Erro.Translate while the dialog exists. An error of the handler itself is shown
+// as it is: nothing else is left to show it.
+void translateWithErrorDialog(const std::exception &error)
+{
+    if (!F_Erro) {
+        showPlainErrorBox(error);
+        return;
+    }
+    try {
+        F_Erro->Translate(nullptr, error);
+    } catch (const std::exception &inner) {
+        if (ui::UiServices *services = ui::UiServices::installed())
+            services->messages().error(errorText(inner));
+        else
+            showPlainErrorBox(inner);
+    }
+}
+
 } // namespace
 
 ModuleApplication::ModuleApplication(ModuleHooks hooks)
     : m_hooks(std::move(hooks)), m_errorHandler(showPlainErrorBox)
 {
+    if (!m_hooks.unhandledError)
+        m_hooks.unhandledError = translateWithErrorDialog;
+    ensureUiServices();
     // The load sequence. No database access happens here.
     // 1. The grid suite's deferred start-up: our grid needs none.
     // 2. The search dialogs F_PesquisaGlobal, F_PesquisaGlobal2, F_PesquisaGlobal5 and
-    //    F_PesquisaGlobal5Report join here, in that order; 3. then F_Erro.
+    //    F_PesquisaGlobal5Report join here, in that order.
+    // 3.
+    m_objects.add(std::make_unique<TF_Erro>(), &F_Erro);
     // 4.
     m_objects.add(std::make_unique<TDataModule_Library>(), &DataModule_Library);
     // 5. The short date format "dd/mm/yyyy" is fixed in the database layer (Field::textOf).
@@ -46,6 +71,8 @@ ModuleApplication::ModuleApplication(ModuleHooks hooks)
 
 ModuleApplication::~ModuleApplication()
 {
+    if (m_routedServices && ui::UiServices::installed() == m_routedServices)
+        m_routedServices->resetErrorHandler();
     m_objects.destroyAll();
     // Unloaded after the host's QApplication is gone (the process is ending): widgets
     // can no longer be destroyed safely, and the memory goes with the process anyway.
@@ -68,10 +95,29 @@ void ModuleApplication::ensureOwnerWindow()
     m_ownerWindow->setObjectName(QStringLiteral("Application"));
 }
 
+// The module's windows need the window services; a set installed before the module
+// (the host's or a test's) is used as it is.
+void ModuleApplication::ensureUiServices()
+{
+    if (ui::UiServices::installed())
+        return;
+    m_uiServices = std::make_unique<ui::UiServices>();
+    m_uiInstallation = std::make_unique<ui::UiServices::Installation>(*m_uiServices);
+}
+
+// Errors caught by the handler guard of the module's windows end where the others do.
+void ModuleApplication::routeGuardErrors()
+{
+    m_routedServices = ui::UiServices::installed();
+    if (m_routedServices)
+        m_routedServices->setErrorHandler([this](const std::exception &error) { m_errorHandler.handle(error); });
+}
+
 void ModuleApplication::DBSync(void *handle)
 {
     ensureOwnerWindow();
     m_errorHandler.install(m_hooks.unhandledError);
+    routeGuardErrors();
 
     korva::db::Database &database = dataModule().Database1;
     database.closeDataSets();

@@ -3,6 +3,7 @@
 #include "ErrorHandler.h"
 #include "ModuleHooks.h"
 #include "ModuleObjects.h"
+#include "UiServices.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -41,8 +42,16 @@ private:
     TDataModule_Library &dataModule() const;
     void ensureOwnerWindow();
 
+    void ensureUiServices();
+    void routeGuardErrors();
+
     ModuleHooks m_hooks;
     ErrorHandler m_errorHandler;
+    // The window services, when the host (or a test) installed none of its own.
+    std::unique_ptr<ui::UiServices> m_uiServices;
+    std::unique_ptr<ui::UiServices::Installation> m_uiInstallation;
+    // The set whose error handler DBSync pointed at m_errorHandler.
+    ui::UiServices *m_routedServices = nullptr;
     std::unique_ptr<QWidget> m_ownerWindow;
     QPointer<QDialog> m_newestList;
     ModuleObjects m_objects;

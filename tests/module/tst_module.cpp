@@ -118,7 +118,7 @@ void ModuleTest::loadCreatesTheDataModuleWithoutDatabase()
     QVERIFY(!DataModule_Library->Database1.isAttached());
     QCOMPARE(DataModule_Library->Database1.params(), TDataModule_Library::builtInParams());
     QCOMPARE(DataModule_Library->siLangDispatcher_Main.language(), 1);
-    QCOMPARE(module.objects().count(), 1);
+    QCOMPARE(module.objects().count(), 2); // F_Erro, then DataModule_Library
     QVERIFY(!module.ownerWindow());
     QVERIFY(!module.errorHandler().isInstalled());
 }

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "C_Form5.h"
+#include "DataSource.h"
+#include "Query.h"
+
+#include <QString>
+
+class QToolButton;
+
+namespace korva::ui {
+class DbGrid;
+}
+
+namespace korva {
+
+// The accounting inconsistencies recorded for the failed accounting run of this
+// session. The error dialog creates it per accounting error and releases it after.
+class TF_ProcessarContabilizacaoInconsistencia : public korva::forms::TF_Single_Form5 {
+    Q_OBJECT
+
+public:
+    explicit TF_ProcessarContabilizacaoInconsistencia(QWidget *parent = nullptr);
+    ~TF_ProcessarContabilizacaoInconsistencia() override;
+
+    // Texts for the report's header.
+    QString sEmpresaContabil;
+    QString sPeriodoContabil;
+
+    korva::db::Query Q_Inconsistencia;
+    korva::db::DataSource DS_Inconsistencia;
+    korva::ui::DbGrid *cxGrid1;
+    QToolButton *B_Imprime;
+
+    void FormCreate() override;
+    virtual void B_ImprimeClick();
+
+    static QStringList inconsistenciaSql();
+
+private:
+    void buildGrid();
+    void buildPrintButton();
+};
+
+// The list of the accounting error being handled; null when none is.
+extern TF_ProcessarContabilizacaoInconsistencia *F_ProcessarContabilizacaoInconsistencia;
+
+} // namespace korva
