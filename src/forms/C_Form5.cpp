@@ -2,6 +2,7 @@
 
 #include "DbGrid.h"
 #include "HandlerGuard.h"
+#include "SpeedButton.h"
 
 #include <QAction>
 #include <QApplication>
@@ -59,24 +60,11 @@ TF_Single_Form5::~TF_Single_Form5()
 
 void TF_Single_Form5::buildExitButton()
 {
-    B_Sair = new QToolButton(ToolBar1);
-    B_Sair->setObjectName(QStringLiteral("B_Sair"));
-    B_Sair->setText(QStringLiteral("&Sair"));
-    B_Sair->setToolTip(QStringLiteral("Fechar a tela"));
-    B_Sair->setAutoRaise(true);
-    B_Sair->setFocusPolicy(Qt::NoFocus);
-    B_Sair->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    B_Sair->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    B_Sair->setIconSize(QSize(12, 12));
-    B_Sair->setFixedSize(65, 26);
-    QFont font(QStringLiteral("MS Sans Serif"), 8);
-    font.setBold(true);
-    B_Sair->setFont(font);
-    QPalette palette = B_Sair->palette();
-    palette.setColor(QPalette::ButtonText, QColor(0, 0, 128));
-    B_Sair->setPalette(palette);
+    // The exit button stands first, before anything a descendant adds.
     const QList<QAction *> actions = ToolBar1->actions();
-    ToolBar1->insertWidget(actions.isEmpty() ? nullptr : actions.first(), B_Sair);
+    B_Sair = ui::addSpeedButton(ToolBar1, QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
+                                QStringLiteral("Fechar a tela"), QStyle::SP_DialogCloseButton, 65,
+                                actions.isEmpty() ? nullptr : actions.first());
     ui::connectGuarded(B_Sair, &QToolButton::clicked, this, &TF_Single_Form5::B_SairClick);
 }
 

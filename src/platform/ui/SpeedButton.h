@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QStyle>
+
+class QAction;
+class QToolBar;
+class QToolButton;
+
+namespace korva::ui {
+
+// A flat tool-bar button as every window of the module draws them: glyph above a bold
+// navy caption, no keyboard focus, fixed size. It goes before `before`, or at the end
+// of the tool bar when that is null.
+QToolButton *addSpeedButton(QToolBar *toolBar, const QString &objectName, const QString &caption,
+                            const QString &hint, QStyle::StandardPixmap glyph, int width = 65,
+                            QAction *before = nullptr);
+
+} // namespace korva::ui
