@@ -48,7 +48,7 @@ void printCheck(QTextStream &out, QSqlDatabase &connection, const HostOptions &o
     const QDateTime local = QDateTime::currentDateTime();
     const QString format = QStringLiteral("dd/MM/yyyy HH:mm:ss");
 
-    out << "database: sqlite:" << options.databasePath << '\n'
+    out << "database: " << options.database.displayText() << '\n'
         << "module: " << libraryPath << '\n'
         << "parameters handed over: " << parameterNames.join(QStringLiteral(", ")) << '\n'
         << "parameter rows left in korva.korva_session: " << rowsLeft

@@ -2,12 +2,31 @@
 
 #include "HostError.h"
 
+#include <PostgresConnection.h>
+
 #include <QFileInfo>
 #include <QSqlError>
 
 namespace korva::host {
 
-HostConnection::HostConnection(const QString &sqlitePath) : m_name(QStringLiteral("korva-host"))
+HostConnection::HostConnection(const korva::hostcommon::DatabaseUri &database) : m_name(QStringLiteral("korva-host"))
+{
+    if (database.engine() == korva::hostcommon::DatabaseUri::Engine::Postgres)
+        openPostgres(database);
+    else
+        openSqlite(database.sqlitePath());
+}
+
+void HostConnection::openPostgres(const korva::hostcommon::DatabaseUri &database)
+{
+    try {
+        m_connection = korva::db::openPostgresConnection(database.connectionUri(), m_name);
+    } catch (const std::exception &error) {
+        throw HostError(QString::fromUtf8(error.what())); // names the server without its password
+    }
+}
+
+void HostConnection::openSqlite(const QString &sqlitePath)
 {
     if (!QFileInfo(sqlitePath).isFile())
         throw HostError(QStringLiteral("database file %1 does not exist (./run.sh creates the demo database)").arg(sqlitePath));

@@ -1,14 +1,17 @@
 #pragma once
 
+#include <DatabaseUri.h>
+
 #include <QSqlDatabase>
 #include <QString>
 
 namespace korva::host {
 
-// The host's own Qt connection to an existing SQLite database; closed on destruction.
+// The host's own Qt connection to an existing SQLite database or a PostgreSQL server;
+// closed on destruction.
 class HostConnection {
 public:
-    explicit HostConnection(const QString &sqlitePath); // throws HostError
+    explicit HostConnection(const korva::hostcommon::DatabaseUri &database); // throws HostError
     ~HostConnection();
     HostConnection(const HostConnection &) = delete;
     HostConnection &operator=(const HostConnection &) = delete;
@@ -16,6 +19,9 @@ public:
     QSqlDatabase &database() { return m_connection; }
 
 private:
+    void openSqlite(const QString &path);
+    void openPostgres(const korva::hostcommon::DatabaseUri &database);
+
     QString m_name;
     QSqlDatabase m_connection;
 };

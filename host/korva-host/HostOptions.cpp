@@ -12,7 +12,9 @@ namespace {
 struct Parser {
     QCommandLineParser parser;
     QCommandLineOption database{QStringLiteral("database"),
-                                QStringLiteral("The database: sqlite:PATH (default sqlite:%1).").arg(defaultDatabasePath()),
+                                QStringLiteral("The database: sqlite:PATH (default sqlite:%1) or postgresql://USER@HOST/DB "
+                                               "(the password from libpq's usual sources: PGPASSWORD, ~/.pgpass).")
+                                    .arg(defaultDatabasePath()),
                                 QStringLiteral("uri")};
     QCommandLineOption user{QStringLiteral("user"), QStringLiteral("The user whose rights the module applies."),
                             QStringLiteral("name")};
@@ -51,13 +53,13 @@ int numberOption(const QCommandLineParser &parser, const QCommandLineOption &opt
     return value;
 }
 
-QString sqlitePath(const QString &uri)
+korva::hostcommon::DatabaseUri databaseOption(const QString &text)
 {
-    if (uri.startsWith(QLatin1String("postgresql://")) || uri.startsWith(QLatin1String("postgres://")))
-        throw UsageError(QStringLiteral("PostgreSQL is not supported yet; use --database sqlite:PATH"));
-    if (!uri.startsWith(QLatin1String("sqlite:")) || uri.size() == 7)
-        throw UsageError(QStringLiteral("--database takes sqlite:PATH, not '%1'").arg(uri));
-    return uri.mid(7);
+    try {
+        return korva::hostcommon::DatabaseUri::parse(text);
+    } catch (const korva::hostcommon::DatabaseUriError &error) {
+        throw UsageError(error.message());
+    }
 }
 
 } // namespace
@@ -84,7 +86,8 @@ HostOptions parseHostOptions(const QStringList &arguments, const QString &progra
         throw UsageError(QStringLiteral("unexpected argument '%1'").arg(p.parser.positionalArguments().first()));
     HostOptions options;
     options.help = p.parser.isSet(p.help);
-    options.databasePath = p.parser.isSet(p.database) ? sqlitePath(p.parser.value(p.database)) : defaultDatabasePath();
+    options.database = databaseOption(p.parser.isSet(p.database) ? p.parser.value(p.database)
+                                                                 : QStringLiteral("sqlite:") + defaultDatabasePath());
     options.user = p.parser.value(p.user);
     options.company = numberOption(p.parser, p.company, 1);
     options.language = numberOption(p.parser, p.language, 1);

@@ -1,12 +1,14 @@
 #pragma once
 
+#include <DatabaseUri.h>
+
 #include <QString>
 #include <QStringList>
 
 namespace korva::host {
 
 struct HostOptions {
-    QString databasePath; // a SQLite file
+    korva::hostcommon::DatabaseUri database; // a SQLite file or a PostgreSQL server
     QString user;         // empty: no user is selected
     int company = 1;
     int language = 1;     // 1 Portuguese, 2 Spanish, 3 English

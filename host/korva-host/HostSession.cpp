@@ -14,10 +14,11 @@ namespace {
 
 using Parameter = std::pair<QString, QString>;
 
-// Only what is known; a secret only when the deployment gave one.
+// Only what is known; a secret only when the deployment gave one. The server is named
+// without the URI's password: the module's own connection takes it from libpq's sources.
 std::vector<Parameter> parametersFor(const HostOptions &options)
 {
-    std::vector<Parameter> parameters{{QStringLiteral("SERVER NAME"), QStringLiteral("sqlite:") + options.databasePath}};
+    std::vector<Parameter> parameters{{QStringLiteral("SERVER NAME"), options.database.displayText()}};
     if (!options.user.isEmpty())
         parameters.emplace_back(QStringLiteral("USER NAME"), options.user);
     const QString password = qEnvironmentVariable("KORVA_PASSWORD");

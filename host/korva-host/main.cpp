@@ -24,7 +24,7 @@ bool anyWindowVisible()
 int run(QApplication &app, const HostOptions &options)
 {
     QTextStream out(stdout);
-    HostConnection connection(options.databasePath);
+    HostConnection connection(options.database);
     const QStringList names = prepareSession(connection.database(), options);
     // Declared after the connection: LibExit and unloading come before it closes.
     ModuleLibrary module(options.library);

@@ -44,6 +44,15 @@ QVariant parseCompany(const QString &text)
     return *number;
 }
 
+DatabaseUri parseDatabase(const QString &text)
+{
+    try {
+        return DatabaseUri::parse(text);
+    } catch (const korva::hostcommon::DatabaseUriError &error) {
+        throw UsageError(error.message());
+    }
+}
+
 QString nonEmpty(const QString &option, const QString &value)
 {
     if (value.isEmpty())
@@ -114,7 +123,7 @@ SqlToolOptions SqlToolOptions::parse(const QStringList &arguments)
         } else if (option == QLatin1String("--load-demo")) {
             options.loadDemo = true;
         } else if (option == QLatin1String("--database")) {
-            options.database = DatabaseUri::parse(nonEmpty(option, reader.valueOf(option, inlineValue)));
+            options.database = parseDatabase(nonEmpty(option, reader.valueOf(option, inlineValue)));
         } else if (option == QLatin1String("--user")) {
             options.user = nonEmpty(option, reader.valueOf(option, inlineValue));
         } else if (option == QLatin1String("--company")) {

@@ -13,6 +13,8 @@
 
 namespace korva::sqltool {
 
+using korva::hostcommon::DatabaseUri;
+
 // The parsed command line of korva-sql.
 struct SqlToolOptions {
     bool help = false;

@@ -12,6 +12,8 @@ class Database;
 
 namespace korva::sqltool {
 
+using korva::hostcommon::DatabaseUri;
+
 // The tool's own Qt SQL connection with the module's database layer attached;
 // detaches and closes on destruction.
 class ToolConnection {

@@ -1,11 +1,15 @@
 #include "Cursor.h"
 #include "Database.h"
 #include "DemoGenerator.h"
+#include "PostgresConnection.h"
+#include "PostgresFixture.h"
 #include "SchemaScripts.h"
+#include "TestEngine.h"
 
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QTest>
 
 // korva-host as an administrator runs it, on a small demo database.
@@ -22,6 +26,7 @@ private slots:
     void failures_data();
     void failures();
     void helpNamesEveryOption();
+    void postgresCheck();
 
 private:
     struct Run {
@@ -171,8 +176,12 @@ void KorvaHostTest::failures_data()
                                            << "--language takes 1, 2 or 3";
     QTest::newRow("company-not-a-number") << QStringList{QStringLiteral("--company"), QStringLiteral("abc")} << 2
                                           << "--company takes a whole number, not 'abc'";
-    QTest::newRow("postgresql") << QStringList{QStringLiteral("--database"), QStringLiteral("postgresql://u@h/db")} << 2
-                                << "PostgreSQL is not supported yet";
+    QTest::newRow("postgresql-unreachable")
+        << QStringList{QStringLiteral("--database"), QStringLiteral("postgresql://admin:s3cret@127.0.0.1:1/korva"),
+                       QStringLiteral("--check")}
+        << 1 << "cannot connect to postgresql://admin@127.0.0.1:1/korva";
+    QTest::newRow("unknown-engine") << QStringList{QStringLiteral("--database"), QStringLiteral("mysql://u@h/db")} << 2
+                                    << "--database must be sqlite:PATH or postgresql://";
     QTest::newRow("modal-and-modeless") << QStringList{QStringLiteral("--modal"), QStringLiteral("--modeless")} << 2
                                         << "--modal and --modeless exclude each other";
     QTest::newRow("unknown-option") << QStringList{QStringLiteral("--colour")} << 2 << "Unknown option 'colour'";
@@ -189,6 +198,44 @@ void KorvaHostTest::failures()
 
     QCOMPARE(result.exitCode, exitCode);
     QVERIFY2(result.err.contains(message), qPrintable(result.err));
+    QVERIFY2(!result.err.contains(QStringLiteral("s3cret")), qPrintable(result.err));
+}
+
+// The same hand-over on a PostgreSQL database: the module takes the session's own
+// parameter rows, and the server is named without the URI's password.
+void KorvaHostTest::postgresCheck()
+{
+    const QString unavailable = korva::test::unavailableReason(korva::test::TestEngine::Postgres);
+    if (!unavailable.isEmpty())
+        QSKIP(qPrintable(unavailable));
+    korva::test::PostgresFixture server;
+    try {
+        server.open();
+        korva::demo::loadDemo(server.db(), {3, 7});
+    } catch (const std::exception &e) {
+        QFAIL(e.what());
+    }
+    QUrl uri(server.uri());
+    uri.setPassword(QStringLiteral("Segredo-4711")); // the socket's trust login ignores it
+    const QString database = uri.toString();
+
+    const Run result = run({QStringLiteral("--database"), database, QStringLiteral("--check"), QStringLiteral("--company"),
+                            QStringLiteral("2"), QStringLiteral("--user"), QStringLiteral("PLANEJADOR")});
+
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    const QStringList lines = result.out.split(u'\n');
+    QVERIFY2(lines.contains(QStringLiteral("database: ") + korva::db::postgresUriForDisplay(database)), qPrintable(result.out));
+    QVERIFY2(lines.contains(QStringLiteral("parameters handed over: SERVER NAME, USER NAME, DEFAULT COMPANY, LANGUAGE")),
+             qPrintable(result.out));
+    QVERIFY2(lines.contains(QStringLiteral("parameter rows left in korva.korva_session: 0 (the module took them over)")),
+             qPrintable(result.out));
+    QVERIFY2(result.out.contains(QStringLiteral("\ncompany: 2 ")), qPrintable(result.out));
+    QVERIFY(!result.out.contains(QStringLiteral("Segredo-4711")));
+    QVERIFY(!result.err.contains(QStringLiteral("Segredo-4711")));
+    // No parameter row of that session outlives it.
+    auto cursor = server.db().openQuery(QStringLiteral("SELECT count(1) FROM korva.korva_session_por_sessao"));
+    QVERIFY(cursor->next());
+    QCOMPARE(cursor->value(0).toInt(), 0);
 }
 
 void KorvaHostTest::helpNamesEveryOption()

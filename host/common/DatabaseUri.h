@@ -1,15 +1,27 @@
 #pragma once
 
 #include <QString>
+#include <stdexcept>
 
-namespace korva::sqltool {
+namespace korva::hostcommon {
 
-// Where the tool connects: "sqlite:PATH" or a libpq URI "postgresql://user@host/db".
+// The --database text names no engine we know, or is malformed.
+class DatabaseUriError : public std::invalid_argument {
+public:
+    explicit DatabaseUriError(const QString &message)
+        : std::invalid_argument(message.toStdString()), m_message(message) {}
+    const QString &message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// Where a program of ours connects (the --database option of korva-sql and korva-host): "sqlite:PATH" or a libpq URI "postgresql://user@host/db".
 class DatabaseUri {
 public:
     enum class Engine { None, Sqlite, Postgres };
 
-    // Throws UsageError when the text names no engine the tool knows.
+    // Throws DatabaseUriError when the text names no engine we know.
     static DatabaseUri parse(const QString &text);
 
     Engine engine() const { return m_engine; }
@@ -45,4 +57,4 @@ private:
     QString m_uri;
 };
 
-} // namespace korva::sqltool
+} // namespace korva::hostcommon

@@ -1,12 +1,12 @@
 #include "DatabaseUri.h"
 
-#include "UsageError.h"
+#include <PostgresConnection.h>
 
 #include <QDir>
 #include <QUrl>
 #include <QUrlQuery>
 
-namespace korva::sqltool {
+namespace korva::hostcommon {
 
 DatabaseUri DatabaseUri::parse(const QString &text)
 {
@@ -15,13 +15,13 @@ DatabaseUri DatabaseUri::parse(const QString &text)
     if (text.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive)
         || text.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive))
         return parsePostgres(text);
-    throw UsageError(QStringLiteral("--database must be sqlite:PATH or postgresql://USER@HOST/DB"));
+    throw DatabaseUriError(QStringLiteral("--database must be sqlite:PATH or postgresql://USER@HOST/DB"));
 }
 
 DatabaseUri DatabaseUri::parseSqlite(const QString &path)
 {
     if (path.isEmpty())
-        throw UsageError(QStringLiteral("--database sqlite: needs a file path (sqlite:PATH)"));
+        throw DatabaseUriError(QStringLiteral("--database sqlite: needs a file path (sqlite:PATH)"));
     DatabaseUri uri;
     uri.m_engine = Engine::Sqlite;
     // The shell does not expand "~" after "sqlite:", so we do.
@@ -36,7 +36,7 @@ DatabaseUri DatabaseUri::parsePostgres(const QString &text)
 {
     const QUrl url(text, QUrl::StrictMode);
     if (!url.isValid())
-        throw UsageError(QStringLiteral("--database: malformed PostgreSQL URI (expected postgresql://USER@HOST/DB)"));
+        throw DatabaseUriError(QStringLiteral("--database: malformed PostgreSQL URI (expected postgresql://USER@HOST/DB)"));
     DatabaseUri uri;
     uri.m_engine = Engine::Postgres;
     uri.m_uri = text;
@@ -57,23 +57,12 @@ QString DatabaseUri::displayText() const
     switch (m_engine) {
     case Engine::Sqlite:
         return QStringLiteral("sqlite:") + m_path;
-    case Engine::Postgres: {
-        QString text = QStringLiteral("postgresql://");
-        if (!m_userName.isEmpty())
-            text += m_userName + QLatin1Char('@');
-        if (!m_host.startsWith(QLatin1Char('/')))
-            text += m_host;
-        if (m_port > 0)
-            text += QLatin1Char(':') + QString::number(m_port);
-        text += QLatin1Char('/') + m_databaseName;
-        if (m_host.startsWith(QLatin1Char('/')))
-            text += QStringLiteral("?host=") + m_host;
-        return text;
-    }
+    case Engine::Postgres:
+        return korva::db::postgresUriForDisplay(m_uri); // keeps libpq options, drops the password
     case Engine::None:
         break;
     }
     return {};
 }
 
-} // namespace korva::sqltool
+} // namespace korva::hostcommon
