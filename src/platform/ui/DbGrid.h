@@ -15,8 +15,9 @@ class CheckBoxDelegate;
 class GridFooter;
 
 // A data grid over the query of a data source: configured columns (or one per
-// field), check-box columns, a footer row, per-row text colours, title clicks and a
-// selected column. The grid's current row is the query's current record, both ways.
+// field), check-box columns, a footer row, per-row text and background colours,
+// title clicks and a selected column. The grid's current row is the query's
+// current record, both ways.
 // Kind::Plain marks the classic data grid of the keyboard rules (Enter selects the
 // next column); Kind::Suite stands for the grid suite's grids, in which Enter moves
 // to the next control.
@@ -53,6 +54,7 @@ public:
 
     QString footerText(int column) const { return m_model->footerText(column); }
     void setRowTextColor(QueryTableModel::RowColor color) { m_model->setRowTextColor(std::move(color)); }
+    void setRowBackgroundColor(QueryTableModel::RowColor color) { m_model->setRowBackgroundColor(std::move(color)); }
 
 signals:
     void titleClicked(int column);

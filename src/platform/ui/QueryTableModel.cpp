@@ -84,6 +84,13 @@ void QueryTableModel::setRowTextColor(RowColor color)
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::ForegroundRole});
 }
 
+void QueryTableModel::setRowBackgroundColor(RowColor color)
+{
+    m_rowBackground = std::move(color);
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::BackgroundRole});
+}
+
 QVariant QueryTableModel::value(int row, const QString &fieldName) const
 {
     const db::Query *q = query();
@@ -275,6 +282,13 @@ QVariant QueryTableModel::data(const QModelIndex &index, int role) const
     case Qt::ForegroundRole:
         if (m_rowColor) {
             const QColor color = m_rowColor(*this, index.row());
+            if (color.isValid())
+                return color;
+        }
+        return QVariant();
+    case Qt::BackgroundRole:
+        if (m_rowBackground) {
+            const QColor color = m_rowBackground(*this, index.row());
             if (color.isValid())
                 return color;
         }

@@ -45,8 +45,9 @@ public:
 
     bool isReadOnly() const { return m_readOnly; }
     void setReadOnly(bool on);
-    // Text colour of a row (an invalid colour keeps the default).
+    // Text and background colour of a row (an invalid colour keeps the default).
     void setRowTextColor(RowColor color);
+    void setRowBackgroundColor(RowColor color);
 
     QVariant value(int row, const QString &fieldName) const;
     int currentRow() const; // the query's current record, -1 when none
@@ -101,6 +102,7 @@ private:
     int m_fieldCount = 0;
     bool m_readOnly = false;
     RowColor m_rowColor;
+    RowColor m_rowBackground;
 };
 
 } // namespace korva::ui

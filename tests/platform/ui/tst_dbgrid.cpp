@@ -76,6 +76,7 @@ private slots:
     void currentRowFollowsBothWays();
     void displayFormatAndAlignment();
     void rowTextColourComesFromTheCallback();
+    void rowBackgroundColourComesFromTheCallback();
     void everyFieldIsAColumnWhenNoneIsConfigured();
     void nextColumnSkipsHiddenOnesAndWraps();
     void copyingTheRowsRunsNoScrollEvents();
@@ -380,6 +381,28 @@ void DbGridTest::rowTextColourComesFromTheCallback()
     QCOMPARE(model.data(model.index(0, 0), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
     QVERIFY(!model.data(model.index(1, 0), Qt::ForegroundRole).isValid());
     QCOMPARE(model.data(model.index(2, 0), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+}
+
+void DbGridTest::rowBackgroundColourComesFromTheCallback()
+{
+    fill(3);
+    m_query->open();
+    DbGrid grid;
+    grid.setColumns({column(QStringLiteral("NOME"), QStringLiteral("Nome"))});
+    grid.setDataSource(m_source.get());
+    QSignalSpy changed(&grid.tableModel(), &QAbstractItemModel::dataChanged);
+    grid.setRowBackgroundColor([](const QueryTableModel &model, int row) {
+        return row == model.currentRow() ? QColor(10, 36, 106) : QColor();
+    });
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.first().at(2).value<QList<int>>(), QList<int>{Qt::BackgroundRole});
+    const QueryTableModel &model = grid.tableModel();
+    QCOMPARE(model.data(model.index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(10, 36, 106));
+    QVERIFY(!model.data(model.index(1, 0), Qt::BackgroundRole).isValid());
+    m_query->moveTo(2);
+    QVERIFY(!model.data(model.index(0, 0), Qt::BackgroundRole).isValid());
+    QCOMPARE(model.data(model.index(1, 0), Qt::BackgroundRole).value<QColor>(), QColor(10, 36, 106));
+    QVERIFY(!model.data(model.index(1, 0), Qt::ForegroundRole).isValid()); // the text keeps its own colour
 }
 
 void DbGridTest::everyFieldIsAColumnWhenNoneIsConfigured()
