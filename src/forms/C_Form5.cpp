@@ -1,40 +1,18 @@
 #include "C_Form5.h"
 
-#include "DbGrid.h"
+#include "EnterKey.h"
 #include "HandlerGuard.h"
+#include "KeyPreview.h"
 #include "SpeedButton.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QKeyEvent>
+#include <QCoreApplication>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QStyle>
-#include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
 
 namespace korva::forms {
-
-namespace {
-
-constexpr char16_t Enter = 13;
-
-// The classic data grid of the keyboard rules, when the focus is in it or in its cell editor.
-ui::DbGrid *plainGridAround(QWidget *focused, const QWidget *window)
-{
-    for (QWidget *w = focused; w && w != window; w = w->parentWidget())
-        if (auto *grid = qobject_cast<ui::DbGrid *>(w))
-            return grid->isPlainGrid() ? grid : nullptr;
-    return nullptr;
-}
-
-bool isMultiLineText(const QWidget *focused)
-{
-    return qobject_cast<const QPlainTextEdit *>(focused) || qobject_cast<const QTextEdit *>(focused);
-}
-
-} // namespace
 
 TF_Single_Form5::TF_Single_Form5(QWidget *parent) : TF_Global_Form5(parent)
 {
@@ -50,13 +28,10 @@ TF_Single_Form5::TF_Single_Form5(QWidget *parent) : TF_Global_Form5(parent)
 
     buildExitButton();
     buildPopupMenu();
-    qApp->installEventFilter(this);
+    new ui::KeyPreview(*this, [this](QChar &key) { FormKeyPress(key); });
 }
 
-TF_Single_Form5::~TF_Single_Form5()
-{
-    qApp->removeEventFilter(this);
-}
+TF_Single_Form5::~TF_Single_Form5() = default;
 
 void TF_Single_Form5::buildExitButton()
 {
@@ -108,52 +83,14 @@ void TF_Single_Form5::FormCreate()
 
 void TF_Single_Form5::FormKeyPress(QChar &key)
 {
-    if (key != QChar(Enter))
-        return;
-    QWidget *focused = focusWidget();
-    if (ui::DbGrid *grid = plainGridAround(focused, this)) {
-        grid->selectNextColumn(); // the grid still gets the key
-        return;
-    }
-    if (isMultiLineText(focused))
-        return;
-    key = QChar();
-    focusNextPrevChild(true);
+    if (EnterKey::navigate(*this, key, true))
+        focusNextPrevChild(true);
 }
 
 void TF_Single_Form5::showEvent(QShowEvent *event)
 {
     TF_Global_Form5::showEvent(event);
     created();
-}
-
-// Key preview: the key goes to FormKeyPress before the focused control sees it.
-bool TF_Single_Form5::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        auto *receiver = qobject_cast<QWidget *>(watched);
-        if (receiver && receiver->window() == this && previewKey(receiver, static_cast<QKeyEvent *>(event)))
-            return true;
-    }
-    return TF_Global_Form5::eventFilter(watched, event);
-}
-
-bool TF_Single_Form5::previewKey(QWidget *receiver, QKeyEvent *event)
-{
-    // Only the first delivery, to the focused control, not the copies that travel
-    // up to its parents when it ignores the key.
-    QWidget *focused = focusWidget();
-    if (receiver != (focused ? focused : this))
-        return false;
-    QChar key;
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        key = QChar(Enter);
-    else if (!event->text().isEmpty())
-        key = event->text().at(0);
-    else
-        return false;
-    ui::guarded([&] { FormKeyPress(key); });
-    return key.isNull();
 }
 
 } // namespace korva::forms

@@ -3,7 +3,6 @@
 #include "C_Global_Form5.h"
 
 class QAction;
-class QKeyEvent;
 class QMenu;
 class QToolButton;
 
@@ -37,13 +36,11 @@ public:
     virtual void FormKeyPress(QChar &key);
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
     void buildExitButton();
     void buildPopupMenu();
-    bool previewKey(QWidget *receiver, QKeyEvent *event);
 
     bool m_created = false;
 };

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <cmath>
 
 namespace korva {
 
@@ -21,28 +22,36 @@ QDateTime readDate(const QString &text)
     return QDateTime();
 }
 
+// Text fields take the text as typed, date fields a day/month/year date, every
+// other field a number.
 QVariant typedValue(const QString &text, FieldKind kind)
 {
     switch (kind) {
+    case FieldKind::Text:
+        return text;
     case FieldKind::DateTime: {
         const QDateTime d = readDate(text);
         if (!d.isValid())
             throw InvalidFilterDate();
         return d;
     }
-    case FieldKind::Number:
-    case FieldKind::Integer: {
+    default: {
         bool ok = false;
         double d = QLocale().toDouble(text, &ok);
         if (!ok)
             d = QLocale::c().toDouble(text, &ok);
-        if (!ok)
+        if (!ok || !std::isfinite(d))
             throw InvalidFilterValue();
         return d;
     }
-    default:
-        return text;
     }
+}
+
+FieldKind boundKind(FieldKind kind)
+{
+    if (kind == FieldKind::Text || kind == FieldKind::DateTime)
+        return kind;
+    return FieldKind::Number;
 }
 
 QString withoutQuotes(const QString &item)
@@ -90,12 +99,18 @@ FilterStatement FilterStatement::build(const QStringList &sql, const std::vector
 
     out.statement << MarcadorWhere << QStringLiteral("WHERE ");
     int bound = 0;
+    // An unreadable date ends the action before any trial, so it wins over a value
+    // that is no number, wherever each stands.
+    bool notANumber = false;
     auto bind = [&](const QString &text, FieldKind kind) {
         const QString name = parameterName(++bound);
-        out.values.set(name, typedValue(text, kind), kind == FieldKind::DateTime ? FieldKind::DateTime
-                                                     : kind == FieldKind::Number || kind == FieldKind::Integer
-                                                         ? FieldKind::Number
-                                                         : FieldKind::Text);
+        QVariant value;
+        try {
+            value = typedValue(text, kind);
+        } catch (const InvalidFilterValue &) {
+            notANumber = true;
+        }
+        out.values.set(name, value, boundKind(kind));
         return u':' + name;
     };
     for (size_t i = 0; i < criteria.size(); ++i) {
@@ -128,6 +143,8 @@ FilterStatement FilterStatement::build(const QStringList &sql, const std::vector
         }
         out.statement << line;
     }
+    if (notANumber)
+        throw InvalidFilterValue();
     return out;
 }
 

@@ -25,6 +25,10 @@ FieldKind kindOf(const QString &field)
         return FieldKind::Number;
     if (field == QLatin1String("DATA"))
         return FieldKind::DateTime;
+    if (field == QLatin1String("CODIGO"))
+        return FieldKind::Integer;
+    if (field == QLatin1String("ARQUIVO_PDF"))
+        return FieldKind::Blob;
     return FieldKind::Text;
 }
 
@@ -41,6 +45,7 @@ private slots:
     void filterLines_data();
     void filterLines();
     void filterKeepsOrderAndReplacesItsOwnSection();
+    void filterSkipsMarkersOnTheFirstLine();
     void filterRefusesBadValues_data();
     void filterRefusesBadValues();
     void typedTextIsNeverSql();
@@ -115,6 +120,15 @@ void StatementSectionsTest::filterLines_data()
     QTest::newRow("nulo takes no value")
         << QList<QStringList>{{"E", "CAMINHO_DOCUMENTO", "NULO", "ignored", ""}}
         << QStringList{"  \"CAMINHO_DOCUMENTO\" IS NULL "} << QStringList{};
+    QTest::newRow("integer and other kinds take a number")
+        << QList<QStringList>{{"E", "CODIGO", "IGUAL", "7", ""}, {"OU", "ARQUIVO_PDF", "DIFERENTE", "2,5", ""}}
+        << QStringList{"  \"CODIGO\" = :KORVA_FILTRO_1", "OR  \"ARQUIVO_PDF\" <> :KORVA_FILTRO_2"} << QStringList{"7", "2.5"};
+    QTest::newRow("first connector ignored, blanks around the words")
+        << QList<QStringList>{{"OU", " TIPO", " igual ", "P", ""}, {" E", "TIPO", "DIFERENTE", "C", ""}}
+        << QStringList{"  \"TIPO\" = :KORVA_FILTRO_1", "AND  \"TIPO\" <> :KORVA_FILTRO_2"} << QStringList{"P", "C"};
+    QTest::newRow("dentro item loses one pair of quotes only")
+        << QList<QStringList>{{"E", "TIPO", "DENTRO", " ''P'' , ' C ' ", ""}}
+        << QStringList{"  \"TIPO\" IN (:KORVA_FILTRO_1, :KORVA_FILTRO_2)"} << QStringList{"'P'", " C "};
     QTest::newRow("date read day first")
         << QList<QStringList>{{"E", "DATA", "MAIOR IGUAL", "05/03/2025", ""}}
         << QStringList{"  \"DATA\" >= :KORVA_FILTRO_1"} << QStringList{"2025-03-05"};
@@ -155,22 +169,45 @@ void StatementSectionsTest::filterKeepsOrderAndReplacesItsOwnSection()
     QCOMPARE(none.values.count(), 0);
 }
 
+// A marker on line 0 is part of the statement's head, not a section of its own.
+void StatementSectionsTest::filterSkipsMarkersOnTheFirstLine()
+{
+    const QStringList head{"select /* Clausula WHERE */ /* Clausula ORDER BY */ v.*", "  from korva_pcp.ficha_tecnica v"};
+    const FilterStatement f = FilterStatement::build(head, {{"E", "TIPO", "NULO", "", ""}}, kindOf);
+    QCOMPARE(f.orderBy, QStringList());
+    QCOMPARE(f.statement, head + QStringList({"/* Clausula WHERE */", "WHERE ", "  \"TIPO\" IS NULL "}));
+
+    const QStringList sectioned = head + QStringList{"/* Clausula WHERE */", "WHERE ", "  \"TIPO\" IS NULL ",
+                                                     "/* Clausula ORDER BY */", "ORDER BY \"TIPO\""};
+    const FilterStatement g = FilterStatement::build(sectioned, {}, kindOf);
+    QCOMPARE(g.statement, head);
+    QCOMPARE(g.orderBy, (QStringList{"/* Clausula ORDER BY */", "ORDER BY \"TIPO\""}));
+}
+
 void StatementSectionsTest::filterRefusesBadValues_data()
 {
-    QTest::addColumn<QString>("field");
-    QTest::addColumn<QString>("value");
+    QTest::addColumn<QList<QStringList>>("criteria"); // conector, campo, operador, valor1, valor2
     QTest::addColumn<bool>("isDate");
-    QTest::newRow("31/02/2020") << "DATA" << "31/02/2020" << true;
-    QTest::newRow("words for a date") << "DATA" << "ontem" << true;
-    QTest::newRow("words for a number") << "FATOR" << "dois" << false;
+    QTest::newRow("31/02/2020") << QList<QStringList>{{"E", "DATA", "IGUAL", "31/02/2020", ""}} << true;
+    QTest::newRow("words for a date") << QList<QStringList>{{"E", "DATA", "IGUAL", "ontem", ""}} << true;
+    QTest::newRow("like on a date") << QList<QStringList>{{"E", "DATA", "CONTENDO", "2020", ""}} << true;
+    QTest::newRow("second date of entre") << QList<QStringList>{{"E", "DATA", "ENTRE", "01/01/2020", "32/01/2020"}} << true;
+    QTest::newRow("words for a number") << QList<QStringList>{{"E", "FATOR", "IGUAL", "dois", ""}} << false;
+    QTest::newRow("empty number") << QList<QStringList>{{"E", "FATOR", "MAIOR", "  ", ""}} << false;
+    QTest::newRow("like on a number") << QList<QStringList>{{"E", "FATOR", "INICIADO", "1", ""}} << false;
+    QTest::newRow("one word in a number list") << QList<QStringList>{{"E", "FATOR", "DENTRO", "1, dois, 3", ""}} << false;
+    QTest::newRow("not a finite number") << QList<QStringList>{{"E", "FATOR", "IGUAL", "nan", ""}} << false;
+    QTest::newRow("a bad date after a bad number still is the date")
+        << QList<QStringList>{{"E", "FATOR", "IGUAL", "dois", ""}, {"E", "DATA", "IGUAL", "31/02/2020", ""}} << true;
 }
 
 void StatementSectionsTest::filterRefusesBadValues()
 {
-    QFETCH(QString, field);
-    QFETCH(QString, value);
+    QFETCH(QList<QStringList>, criteria);
     QFETCH(bool, isDate);
-    const std::vector<FilterCriterion> rows{{"E", field, "IGUAL", value, ""}};
+    std::vector<FilterCriterion> rows;
+    for (const QStringList &c : criteria)
+        rows.push_back({c[0], c[1], c[2], c[3], c[4]});
     if (isDate)
         QVERIFY_THROWS_EXCEPTION(InvalidFilterDate, FilterStatement::build(sheetList, rows, kindOf));
     else

@@ -11,6 +11,15 @@ DbComboBox::DbComboBox(QWidget *parent) : QComboBox(parent), m_link(new FieldDat
     setEditable(false);
     connect(m_link, &FieldDataLink::valueChanged, this, &DbComboBox::showField);
     connect(this, &QComboBox::activated, this, [this](int index) { guarded([this, index] { chosen(index); }); });
+    // A list filled after binding (QComboBox picks its first item on the first insert)
+    // still shows the field's item.
+    const auto itemsChanged = [this] {
+        if (dataSource())
+            showField();
+    };
+    connect(model(), &QAbstractItemModel::rowsInserted, this, itemsChanged);
+    connect(model(), &QAbstractItemModel::rowsRemoved, this, itemsChanged);
+    connect(model(), &QAbstractItemModel::modelReset, this, itemsChanged);
 }
 
 DbComboBox::~DbComboBox() = default;
