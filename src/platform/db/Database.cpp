@@ -1,6 +1,7 @@
 #include "Database.h"
 
 #include "DatabaseError.h"
+#include "FaultInjectingEngine.h"
 #include "OracleTranslator.h"
 #include "PostgresConnection.h"
 #include "PostgresEngine.h"
@@ -324,6 +325,14 @@ void Database::setHandle(QSqlDatabase *connection)
     m_engine = engineFor(*connection);
     m_translator = std::make_unique<OracleTranslator>(m_engine->dialect(), m_engine.get());
     m_handle = connection;
+}
+
+void Database::setFaultPlan(std::shared_ptr<FaultPlan> plan)
+{
+    if (auto *wrapper = dynamic_cast<FaultInjectingEngine *>(m_engine.get()))
+        m_engine = wrapper->release();
+    if (plan && m_engine)
+        m_engine = std::make_unique<FaultInjectingEngine>(std::move(m_engine), std::move(plan));
 }
 
 SqlEngine &Database::engine() const

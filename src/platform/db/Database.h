@@ -14,6 +14,7 @@ class QSqlDatabase;
 
 namespace korva::db {
 
+class FaultPlan;
 class OracleTranslator;
 class Query;
 struct Translation;
@@ -72,6 +73,10 @@ public:
     void commit();
     void rollback();
     bool inTransaction() const;
+
+    // Tests only: failures injected between this session and its engine until the plan
+    // is removed again (nullptr). Lasts as long as the attachment.
+    void setFaultPlan(std::shared_ptr<FaultPlan> plan);
 
 private:
     std::shared_ptr<const Translation> translate(const QString &oracleSql) const;
