@@ -98,6 +98,8 @@ void DbEdit::focusOutEvent(QFocusEvent *event)
     guarded([this] {
         try {
             commit();
+            if (OnExit)
+                OnExit(*this);
         } catch (...) {
             setFocus();
             selectAll();

@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 
+#include <functional>
+
 namespace korva::db {
 class DataSource;
 class Field;
@@ -38,6 +40,10 @@ public:
     void commit();
     // Drops pending text and shows the field again.
     void reload();
+
+    // The exit handler: runs when the focus leaves, after the typed text reached the
+    // field (lookups and checks of the value). When it fails, the focus stays here.
+    std::function<void(DbEdit &sender)> OnExit;
 
 protected:
     void focusInEvent(QFocusEvent *event) override;

@@ -32,6 +32,8 @@ private slots:
     void cleanup();
 
     void typingEditsAndLeavingWritesTheField();
+    void exitHandlerRunsAfterTheFieldHoldsTheText_data();
+    void exitHandlerRunsAfterTheFieldHoldsTheText();
     void numbersShowDisplayTextUnlessFocused_data();
     void numbersShowDisplayTextUnlessFocused();
     void invalidNumberKeepsTheFocusAndReportsIt();
@@ -143,6 +145,44 @@ void DbWidgetsTest::typingEditsAndLeavingWritesTheField()
     m_query->post();
     save();
     QVERIFY(table().startsWith(QStringLiteral("1|Parafuso M8|1234.5|M|1|primeiro;2|Porca|")));
+}
+
+void DbWidgetsTest::exitHandlerRunsAfterTheFieldHoldsTheText_data()
+{
+    QTest::addColumn<bool>("refuses");
+    QTest::newRow("accepts") << false;
+    QTest::newRow("refuses") << true;
+}
+
+void DbWidgetsTest::exitHandlerRunsAfterTheFieldHoldsTheText()
+{
+    QFETCH(bool, refuses);
+    m_query->open();
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *edit = new DbEdit(&window);
+    auto *next = new QLineEdit(&window);
+    layout->addWidget(edit);
+    layout->addWidget(next);
+    edit->setDataSource(m_source.get());
+    edit->setFieldName(QStringLiteral("NOME"));
+    QStringList seen;
+    edit->OnExit = [&](DbEdit &sender) {
+        seen << sender.field()->asString();
+        if (refuses)
+            throw std::runtime_error("Nome inválido");
+    };
+    showActive(window);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("Rebite"));
+    QVERIFY(seen.isEmpty());
+    QTest::keyClick(edit, Qt::Key_Tab);
+
+    QCOMPARE(seen, QStringList{QStringLiteral("Rebite")});
+    QCOMPARE(m_query->fieldByName(QStringLiteral("nome")).asString(), QStringLiteral("Rebite"));
+    QCOMPARE(edit->hasFocus(), refuses); // a refusal keeps the focus in the box
+    QCOMPARE(m_ui->messages().texts(), refuses ? QStringList{QStringLiteral("Nome inválido")} : QStringList());
 }
 
 void DbWidgetsTest::numbersShowDisplayTextUnlessFocused_data()

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "C_Global_Form5.h"
+#include "Query.h"
+#include "UpdateSql.h"
+
+class QAction;
+class QMenu;
+class QToolButton;
+
+namespace korva::db {
+class DataSource;
+}
+namespace korva::i18n {
+class TranslationTable;
+}
+namespace korva::ui {
+class DbGrid;
+}
+
+namespace korva::forms {
+
+// The base of every list window: the standard actions in a tool bar and in the
+// window's menu, one main query with cached updates, the user's rights, ordering by
+// a clicked title and the filter's criteria. A derived screen gives the statements,
+// the grid and the handlers of new, change and delete. Handlers are overridable
+// members run inside the handler guard; a derived one calls the base's first.
+class TF_EntryGrid5 : public TF_Global_Form5 {
+    Q_OBJECT
+
+public:
+    explicit TF_EntryGrid5(QWidget *parent = nullptr);
+    // Runs the base's FormDestroy; a derived screen that extends FormDestroy calls its
+    // own from its destructor.
+    ~TF_EntryGrid5() override;
+
+    QAction *Template_Separator1;
+    QToolButton *B_Novo;
+    QToolButton *B_Altera;
+    QToolButton *B_Exclui;
+    QAction *Template_Separator2;
+    QToolButton *B_Localiza;
+    QToolButton *B_Pesquisa_Principal; // hidden; a derived screen may show it with a handler of its own
+    QToolButton *B_Filtro;
+    QToolButton *B_Print;
+    QAction *Template_Separator3;
+    QToolButton *B_Sair;
+
+    QMenu *PopupMenu1;
+    QAction *Novo1;
+    QAction *Altera1;
+    QAction *Exclui1;
+    QAction *N1;
+    QAction *Filtro1;
+    QAction *Imprime1;
+    QAction *N2;
+    QAction *Sair1;
+
+    korva::db::UpdateSql UPD_MainTable;
+    korva::db::Query MainTable;
+    korva::db::DataSource *DS_MainTable;
+    korva::db::UpdateSql Upd_Criterio;
+    korva::db::Query Q_Criterio_Filtro2;
+
+    // Read at every showing; true = the user may not insert / change / delete.
+    bool NO_Insert = false;
+    bool NO_Update = false;
+    bool NO_Delete = false;
+
+    // The grid whose columns the listing prints; a derived screen sets one of them.
+    korva::ui::DbGrid *Grid = nullptr;
+    korva::ui::DbGrid *cxGridTV = nullptr;
+    korva::ui::DbGrid *cxGridBandTV = nullptr;
+
+    korva::i18n::TranslationTable *siLang_F_EntryGrid5;
+
+    // Runs FormCreate once. The form factory calls it right after construction; a
+    // window built otherwise runs it when it is first shown.
+    void created();
+
+    // Enables the actions for the rights and the main query's rows.
+    void Ativa_Desativa_Botoes();
+    // Orders the rows of a classic grid by the column whose title was clicked.
+    void CliqueTitulo(korva::ui::DbGrid *grid, int Column);
+    // Orders the rows of a grid view by its focused column, alternating the direction
+    // with the view's sort indicator; Column is not used.
+    void CliqueTituloCxGrid(korva::ui::DbGrid *pGrid, int Column);
+
+    virtual void B_NovoClick();
+    virtual void B_AlteraClick();
+    virtual void B_ExcluiClick();
+    virtual void B_LocalizaClick();
+    virtual void B_FiltroClick();
+    virtual void B_PrintClick();
+    virtual void B_SairClick();
+
+    virtual void FormCreate();
+    virtual void FormShow();
+    virtual void FormClose();
+    virtual void FormDestroy();
+    // A character delivered to the window itself (the window does not preview its
+    // controls' keys); set key to a null QChar to swallow it.
+    virtual void FormKeyPress(QChar &key);
+
+    virtual void MainTableAfterOpen();
+    virtual void MainTableAfterPost();
+    virtual void MainTableAfterDelete();
+
+    // Every way of closing ends here: FormClose, then the window closes.
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void buildToolBar();
+    void buildPopupMenu();
+    void buildTranslations();
+    void prepareData();
+    QAction *addMenuItem(const QString &name, const QString &caption, const QKeySequence &shortcut,
+                         QToolButton *button);
+
+    bool m_created = false;
+};
+
+} // namespace korva::forms
