@@ -33,8 +33,9 @@ QString SearchCondition::asciiLower(const QString &text)
     return out;
 }
 
-QString SearchCondition::predicado(const QString &operador, const QString &value, QString *boundValue)
+QString SearchCondition::predicado(const QString &operador, const QString &valor, QString *boundValue)
 {
+    const QString value = trimmed(valor);
     if (operador == QLatin1String("Contendo")) {
         *boundValue = u'%' + value + u'%';
         return QStringLiteral("LIKE :WordSearch");
@@ -54,7 +55,7 @@ QString SearchCondition::predicado(const QString &operador, const QString &value
 SearchCondition SearchCondition::build(const QString &column, const QString &operador, const QString &typedText, CaseMode mode)
 {
     const QString name = StatementSections::quoted(column);
-    QString value = trimmed(typedText);
+    QString value = typedText; // predicado trims it
     QString expression;
     switch (mode) {
     case CaseMode::Maiusculas:

@@ -14,8 +14,9 @@ struct SearchCondition {
 
     // operador: "Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>".
     static SearchCondition build(const QString &column, const QString &operador, const QString &typedText, CaseMode mode);
-    // The comparison and the bound value of one operator (value already trimmed and cased).
-    static QString predicado(const QString &operador, const QString &value, QString *boundValue);
+    // The comparison and the bound value of one operator; the value (already cased) is
+    // trimmed first.
+    static QString predicado(const QString &operador, const QString &valor, QString *boundValue);
     // Blanks and control characters at both ends removed.
     static QString trimmed(const QString &text);
     // Case mapping of the letters a to z only; accented letters stay as typed.

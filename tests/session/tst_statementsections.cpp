@@ -243,6 +243,7 @@ void StatementSectionsTest::searchCondition_data()
     QTest::newRow("blanks only match every non-null") << "Contendo" << "   \t" << upper
                                                       << "WHERE Upper(\"Descrição\") LIKE :WordSearch" << "%%";
     QTest::newRow("comparison operator") << ">=" << "M" << exact << "WHERE \"Descrição\" >= :WordSearch" << "M";
+    QTest::newRow("control characters trimmed too") << "=" << "\t\r\nCAMISA \n" << lower << "WHERE Lower(\"Descrição\") = :WordSearch" << "camisa";
     QTest::newRow("wildcards stay wildcards") << "Iniciado" << "a_b%" << upper << "WHERE Upper(\"Descrição\") LIKE :WordSearch" << "A_B%%";
 }
 
