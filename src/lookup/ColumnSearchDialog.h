@@ -2,18 +2,12 @@
 
 #include "SearchCondition.h"
 #include "SearchDialog.h"
+#include "pgStyle.h"
 
 #include <QStringList>
 
 class QComboBox;
 class QRadioButton;
-
-namespace korva {
-
-// Style of a search dialog: the list alone, or the list with the search panel.
-enum pgStyle { pgSingle = 0, pgWordSearch = 1 };
-
-} // namespace korva
 
 namespace korva::lookup {
 
