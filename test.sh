@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
 # Builds the Debug tree in build/ and runs every test, the PostgreSQL suites on a private
 # cluster that lives only as long as this script. Arguments after "--" go to ctest.
+#   --sanitize  the same suite built with AddressSanitizer and UBSan, in build-asan/
+#   --fuzz      each fuzz target for KORVA_FUZZ_SECONDS (default 60), built with clang in build-fuzz/
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 
 usage() {
-    echo "usage: ./test.sh [-- CTEST-ARGUMENTS...]"
+    echo "usage: ./test.sh [--sanitize | --fuzz] [-- CTEST-ARGUMENTS...]"
 }
 
+mode=tests
 ctest_args=()
 while [ $# -gt 0 ]; do
     case "$1" in
+        --sanitize) mode=sanitize; shift ;;
+        --fuzz) mode=fuzz; shift ;;
         --) shift; ctest_args=("$@"); break ;;
         -h|--help) usage; exit 0 ;;
         *) echo "test.sh: unknown option '$1'" >&2; usage >&2; exit 2 ;;
@@ -22,10 +27,26 @@ packages=(qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev libpq-de
 
 source scripts/install-missing.sh
 
+if [ "$mode" = fuzz ]; then
+    install_missing "${packages[@]}" clang libclang-rt-14-dev
+    source scripts/run-fuzzers.sh
+    run_fuzzers "${KORVA_FUZZ_SECONDS:-60}"
+    exit 0
+fi
+
 install_missing "${packages[@]}"
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
-cmake --build build
+build_dir=build
+cmake_args=()
+if [ "$mode" = sanitize ]; then
+    build_dir=build-asan
+    cmake_args=(-DKORVA_SANITIZE=ON)
+    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+    export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
+fi
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${cmake_args[@]}" >/dev/null
+cmake --build "$build_dir"
 
 # The private PostgreSQL cluster: a temporary folder, its Unix socket in there, no TCP
 # port. initdb refuses root, so as root the cluster belongs to the postgres user.
@@ -83,4 +104,4 @@ start_postgres() {
 start_postgres
 
 export QT_QPA_PLATFORM=offscreen
-(cd build && ctest --output-on-failure "${ctest_args[@]}")
+(cd "$build_dir" && ctest --output-on-failure "${ctest_args[@]}")

@@ -1,0 +1,1 @@
+BEGIN IF :a = 1 THEN SELECT KORVA.PKG_KORVA.Get_Empresa INTO :e FROM dual; ELSIF :a IS NULL THEN raise_application_error(-20000, 'x' || :a); END IF; korva.pkg_korva.set_empresa(:e); END;

@@ -1,0 +1,1 @@
+SELECT LEVEL, id FROM korva_pcp.ficha_tecnica_item START WITH id_pai IS NULL CONNECT BY PRIOR id = id_pai AND LEVEL < :n

@@ -1,0 +1,1 @@
+SELECT NVL(a,0) x, DECODE(b,1,'um',NULL,'nulo','outro') FROM korva_pcp.ficha_tecnica f, korva_pcp.ficha_tecnica_item i WHERE f.id_ficha_tecnica = i.id_ficha_tecnica(+) AND i.tipo(+) = 'M' ORDER BY 1 NULLS FIRST

@@ -1,0 +1,1 @@
+SELECT seq_ficha.NEXTVAL, SYSDATE, 'a' || NULL || 2.5 FROM dual
