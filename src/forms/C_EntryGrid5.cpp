@@ -1,6 +1,7 @@
 #include "C_EntryGrid5.h"
 
 #include "BusyCursor.h"
+#include "C_FiltroGlobal2.h"
 #include "CriteriaTable.h"
 #include "DataSource.h"
 #include "DbGrid.h"
@@ -19,6 +20,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -254,9 +256,17 @@ void TF_EntryGrid5::B_LocalizaClick()
         focused->clearFocus();
 }
 
+// The filter window lives for one action; the criteria it confirmed are offered
+// again at the next one.
 void TF_EntryGrid5::B_FiltroClick()
 {
-    // wired with the filter window
+    auto filter = std::make_unique<TF_FiltroGlobal2>(this);
+    F_FiltroGlobal2 = filter.get();
+    const auto forget = qScopeGuard([this] { F_FiltroGlobal2 = nullptr; });
+    CriteriaTable::copy(Q_Criterio_Filtro2, filter->Q_Criterio);
+    filter->Filtro(MainTable);
+    if (filter->OK)
+        CriteriaTable::copy(filter->Q_Criterio, Q_Criterio_Filtro2);
 }
 
 void TF_EntryGrid5::B_PrintClick()

@@ -20,6 +20,8 @@ class DbGrid;
 
 namespace korva::forms {
 
+class TF_FiltroGlobal2;
+
 // The base of every list window: the standard actions in a tool bar and in the
 // window's menu, one main query with cached updates, the user's rights, ordering by
 // a clicked title and the filter's criteria. A derived screen gives the statements,
@@ -61,6 +63,8 @@ public:
     korva::db::DataSource *DS_MainTable;
     korva::db::UpdateSql Upd_Criterio;
     korva::db::Query Q_Criterio_Filtro2;
+    // The filter window while a filter action runs; null otherwise.
+    TF_FiltroGlobal2 *F_FiltroGlobal2 = nullptr;
 
     // Read at every showing; true = the user may not insert / change / delete.
     bool NO_Insert = false;

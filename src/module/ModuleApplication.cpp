@@ -1,5 +1,9 @@
 #include "ModuleApplication.h"
 
+#include "C_PesquisaGlobal.h"
+#include "C_PesquisaGlobal2.h"
+#include "C_PesquisaGlobal5.h"
+#include "C_PesquisaGlobal5Report.h"
 #include "ClockCheck.h"
 #include "EKorvaError.h"
 #include "U_Datamodule_Library.h"
@@ -60,8 +64,11 @@ ModuleApplication::ModuleApplication(ModuleHooks hooks)
     ensureUiServices();
     // The load sequence. No database access happens here.
     // 1. The grid suite's deferred start-up: our grid needs none.
-    // 2. The search dialogs F_PesquisaGlobal, F_PesquisaGlobal2, F_PesquisaGlobal5 and
-    //    F_PesquisaGlobal5Report join here, in that order.
+    // 2. The search dialogs, owned by the module until LibExit.
+    m_objects.add(std::make_unique<TF_PesquisaGlobal>(), &F_PesquisaGlobal);
+    m_objects.add(std::make_unique<TF_PesquisaGlobal2>(), &F_PesquisaGlobal2);
+    m_objects.add(std::make_unique<TF_PesquisaGlobal5>(), &F_PesquisaGlobal5);
+    m_objects.add(std::make_unique<TF_PesquisaGlobal5Report>(), &F_PesquisaGlobal5Report);
     // 3.
     m_objects.add(std::make_unique<TF_Erro>(), &F_Erro);
     // 4.

@@ -1,7 +1,9 @@
 #include "CriteriaTable.h"
 #include "DataSource.h"
 #include "DbEdit.h"
+#include "C_FiltroGlobal2.h"
 #include "DbGrid.h"
+#include "FilterFixture.h"
 #include "FormFactory.h"
 #include "FormsFixture.h"
 #include "Query.h"
@@ -65,6 +67,8 @@ private slots:
     void escapeAndExitCloseTheWindow();
     void criteriaLiveWhileTheWindowIsOpen();
     void destroyingTheWindowClosesTheMainQuery();
+    void filterKeepsTheOrderAndTheCriteria();
+    void cancelledFilterKeepsEverything();
 
 private:
     std::unique_ptr<TF_CorLista> openList(const QString &login);
@@ -502,6 +506,99 @@ void EntryGrid5Test::destroyingTheWindowClosesTheMainQuery()
     QVERIFY(!closed);
     list.reset();
     QVERIFY(closed);
+}
+
+namespace {
+
+// The colours the list shows, in its order: "3|Amarelo;1|Verde".
+QString shownColours(const db::Query &table)
+{
+    QStringList rows;
+    for (int row = 0; row < table.recordCount(); ++row)
+        rows << table.rowValue(row, 0).toString() + u'|' + table.rowValue(row, 1).toString();
+    return rows.join(u';');
+}
+
+QString criteriaText(const db::Query &criteria)
+{
+    QStringList rows;
+    for (int row = 0; row < criteria.recordCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < criteria.fieldCount(); ++column)
+            cells << criteria.rowValue(row, column).toString().trimmed();
+        rows << cells.join(u'|');
+    }
+    return rows.join(u';');
+}
+
+// The filter window as the user meets it: what it was handed, then criteria typed and OK.
+ScriptedModalService::Action confirmFilter(QString *offered, const QList<test::TypedCriterion> &criteria)
+{
+    return [offered, criteria](QDialog &dialog) {
+        auto &window = static_cast<TF_FiltroGlobal2 &>(dialog);
+        *offered = criteriaText(window.Q_Criterio);
+        test::typeCriteria(window, criteria);
+        QTest::mouseClick(window.B_OK, Qt::LeftButton);
+    };
+}
+
+} // namespace
+
+// A title click, then a filter, then another title click: each keeps what the other
+// did, and the confirmed criteria come back at the next filter action.
+void EntryGrid5Test::filterKeepsTheOrderAndTheCriteria()
+{
+    auto list = openList(QStringLiteral("ADMIN"));
+    clickTitle(list->DBGrid1, 1);
+    QCOMPARE(shownColours(list->MainTable), QStringLiteral("3|Amarelo;2|Azul;1|Verde"));
+
+    QString offered;
+    m_fx->ui().modal().respond(QDialog::Rejected, confirmFilter(&offered, {{"E", "DESCRICAO", "DIFERENTE", "Azul", ""}}));
+    QTest::mouseClick(list->B_Filtro, Qt::LeftButton);
+
+    QCOMPARE(offered, QString());
+    QCOMPARE(shownColours(list->MainTable), QStringLiteral("3|Amarelo;1|Verde"));
+    QCOMPARE(list->MainTable.sql().last(), QStringLiteral("ORDER BY \"DESCRICAO\""));
+    QCOMPARE(criteriaText(list->Q_Criterio_Filtro2), QStringLiteral("E|DESCRICAO|DIFERENTE|Azul|"));
+    QVERIFY(!list->F_FiltroGlobal2);
+
+    clickTitle(list->DBGrid1, 0);
+    QCOMPARE(shownColours(list->MainTable), QStringLiteral("1|Verde;3|Amarelo"));
+
+    // The navigator puts a new criterion before the current one.
+    m_fx->ui().modal().respond(QDialog::Rejected, confirmFilter(&offered, {{"E", "ID_COR", "MAIOR", "1", ""}}));
+    QTest::mouseClick(list->B_Filtro, Qt::LeftButton);
+
+    QCOMPARE(offered, QStringLiteral("E|DESCRICAO|DIFERENTE|Azul|"));
+    QCOMPARE(shownColours(list->MainTable), QStringLiteral("3|Amarelo"));
+    QCOMPARE(list->MainTable.sql().last(), QStringLiteral("ORDER BY \"ID_COR\""));
+    QCOMPARE(criteriaText(list->Q_Criterio_Filtro2),
+             QStringLiteral("E|ID_COR|MAIOR|1|;E|DESCRICAO|DIFERENTE|Azul|"));
+    QCOMPARE(m_fx->ui().modal().pendingSteps(), 0);
+    QVERIFY(m_fx->ui().modal().failures().isEmpty());
+}
+
+void EntryGrid5Test::cancelledFilterKeepsEverything()
+{
+    auto list = openList(QStringLiteral("ADMIN"));
+    QString offered;
+    m_fx->ui().modal().respond(QDialog::Rejected, confirmFilter(&offered, {{"E", "DESCRICAO", "IGUAL", "Azul", ""}}));
+    QTest::mouseClick(list->B_Filtro, Qt::LeftButton);
+    const QStringList filtered = list->MainTable.sql();
+
+    m_fx->ui().modal().respond(QDialog::Rejected, [&offered](QDialog &dialog) {
+        auto &window = static_cast<TF_FiltroGlobal2 &>(dialog);
+        offered = criteriaText(window.Q_Criterio);
+        test::typeCriteria(window, {{"E", "ID_COR", "MAIOR", "0", ""}});
+        QTest::mouseClick(window.B_Cancela, Qt::LeftButton);
+    });
+    list->Filtro1->trigger();
+
+    QCOMPARE(offered, QStringLiteral("E|DESCRICAO|IGUAL|Azul|"));
+    QCOMPARE(list->MainTable.sql(), filtered);
+    QCOMPARE(shownColours(list->MainTable), QStringLiteral("2|Azul"));
+    QCOMPARE(criteriaText(list->Q_Criterio_Filtro2), QStringLiteral("E|DESCRICAO|IGUAL|Azul|"));
+    QVERIFY(!list->F_FiltroGlobal2);
 }
 
 QTEST_MAIN(EntryGrid5Test)

@@ -3,7 +3,12 @@
 #include "DatabaseError.h"
 #include "EKorvaError.h"
 #include "ErrorHandler.h"
+#include "C_PesquisaGlobal.h"
+#include "C_PesquisaGlobal2.h"
+#include "C_PesquisaGlobal5.h"
+#include "C_PesquisaGlobal5Report.h"
 #include "ModuleApplication.h"
+#include "U_Erro.h"
 #include "ModuleObjects.h"
 #include "Query.h"
 #include "SqliteFixture.h"
@@ -118,7 +123,10 @@ void ModuleTest::loadCreatesTheDataModuleWithoutDatabase()
     QVERIFY(!DataModule_Library->Database1.isAttached());
     QCOMPARE(DataModule_Library->Database1.params(), TDataModule_Library::builtInParams());
     QCOMPARE(DataModule_Library->siLangDispatcher_Main.language(), 1);
-    QCOMPARE(module.objects().count(), 2); // F_Erro, then DataModule_Library
+    // The four search dialogs, F_Erro, then DataModule_Library.
+    QCOMPARE(module.objects().count(), 6);
+    QVERIFY(F_PesquisaGlobal && F_PesquisaGlobal2 && F_PesquisaGlobal5 && F_PesquisaGlobal5Report && F_Erro);
+    QVERIFY(!F_PesquisaGlobal5->isVisible());
     QVERIFY(!module.ownerWindow());
     QVERIFY(!module.errorHandler().isInstalled());
 }
@@ -375,6 +383,7 @@ void ModuleTest::libExitReleasesTheModuleWideObjects()
     module.LibExit();
 
     QVERIFY(!DataModule_Library);
+    QVERIFY(!F_PesquisaGlobal && !F_PesquisaGlobal2 && !F_PesquisaGlobal5 && !F_PesquisaGlobal5Report && !F_Erro);
     QCOMPARE(module.objects().count(), 0);
     QVERIFY(host.connection().isOpen()); // the host's connection stays open and usable
     QSqlQuery query(host.connection());
