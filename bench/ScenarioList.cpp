@@ -2,6 +2,7 @@
 
 #include "ApplyUpdatesScenario.h"
 #include "ListOpenScenario.h"
+#include "ReportScenario.h"
 #include "TranslationScenario.h"
 
 namespace korva::bench {
@@ -12,10 +13,9 @@ std::vector<std::unique_ptr<Scenario>> ScenarioList::all()
     list.push_back(std::make_unique<ListOpenScenario>());
     list.push_back(std::make_unique<TranslationScenario>());
     list.push_back(std::make_unique<ApplyUpdatesScenario>());
-    // Still to come, once their windows exist: the search dialog ("Open" and a
-    // "Contendo" search over 200 000 materials against the plain LIKE query), and
-    // the check listing and the technical-sheet report to PDF (500 pages each)
-    // against the PDF writer alone.
+    list.push_back(std::make_unique<ReportScenario>());
+    // Still to come, once its window exists: the search dialog ("Open" and a
+    // "Contendo" search over 200 000 materials against the plain LIKE query).
     return list;
 }
 

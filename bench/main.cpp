@@ -7,7 +7,7 @@
 #include "EngineBaseline.h"
 #include "ScenarioList.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFile>
 #include <QTextStream>
 #include <QThread>
@@ -81,7 +81,10 @@ int run(const BenchOptions &options, QTextStream &out)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // The report scenario needs fonts and a grid, but nothing is ever shown.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
     BenchOptions options;

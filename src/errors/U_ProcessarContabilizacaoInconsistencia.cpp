@@ -4,13 +4,17 @@
 #include "EKorvaError.h"
 #include "GridColumn.h"
 #include "HandlerGuard.h"
+#include "Label.h"
+#include "RelatorioInconsistencia.h"
 #include "U_Datamodule_Library.h"
 #include "U_KORVA.h"
+#include "U_Preview.h"
 
 #include <QHeaderView>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace korva {
 
@@ -38,7 +42,7 @@ korva::ui::GridColumn column(const QString &field, const QString &caption, int w
 } // namespace
 
 TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(QWidget *parent)
-    : TF_Single_Form5(parent), Q_Inconsistencia(sessao())
+    : TF_Single_Form5(parent), Q_Inconsistencia(sessao()), Relatorio(&Q_Inconsistencia, QStringLiteral("Relatorio"))
 {
     setObjectName(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
     setWindowTitle(QStringLiteral("Inconsistências Contábeis"));
@@ -53,6 +57,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
 
     buildPrintButton();
     buildGrid();
+    buildReport();
     // The list is open as soon as the window exists.
     Q_Inconsistencia.open();
 }
@@ -107,6 +112,14 @@ void TF_ProcessarContabilizacaoInconsistencia::buildGrid()
     layout->addWidget(cxGrid1);
 }
 
+void TF_ProcessarContabilizacaoInconsistencia::buildReport()
+{
+    RelatorioInconsistencia::monta(Relatorio);
+    pplbEmpresa = Relatorio.pageHeader().itemAs<report::Label>(QStringLiteral("pplbEmpresa"));
+    pplbPeriodo = Relatorio.pageHeader().itemAs<report::Label>(QStringLiteral("pplbPeriodo"));
+    Relatorio.setBeforePrint([this](report::Report &) { RelatorioBeforePrint(); });
+}
+
 void TF_ProcessarContabilizacaoInconsistencia::FormCreate()
 {
     TF_Single_Form5::FormCreate();
@@ -115,10 +128,16 @@ void TF_ProcessarContabilizacaoInconsistencia::FormCreate()
     sPeriodoContabil = DataHoraServidor().toString(format) + QStringLiteral(" a ") + DataHoraServidor().toString(format);
 }
 
-// Printing the inconsistency report needs the report engine, which this window does
-// not use yet: the button is in place and does nothing for now.
 void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick()
 {
+    auto preview = std::make_unique<korva::forms::TF_Preview>(this);
+    preview->Execute(Relatorio);
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::RelatorioBeforePrint()
+{
+    pplbEmpresa->setText(sEmpresaContabil);
+    pplbPeriodo->setText(sPeriodoContabil);
 }
 
 } // namespace korva

@@ -3,10 +3,15 @@
 #include "C_Form5.h"
 #include "DataSource.h"
 #include "Query.h"
+#include "Report.h"
 
 #include <QString>
 
 class QToolButton;
+
+namespace korva::report {
+class Label;
+}
 
 namespace korva::ui {
 class DbGrid;
@@ -31,15 +36,22 @@ public:
     korva::db::DataSource DS_Inconsistencia;
     korva::ui::DbGrid *cxGrid1;
     QToolButton *B_Imprime;
+    // The printed list, over Q_Inconsistencia; its header labels take the texts above.
+    korva::report::Report Relatorio;
+    korva::report::Label *pplbEmpresa;
+    korva::report::Label *pplbPeriodo;
 
     void FormCreate() override;
+    // Shows the report in the preview, from which it is printed.
     virtual void B_ImprimeClick();
+    virtual void RelatorioBeforePrint();
 
     static QStringList inconsistenciaSql();
 
 private:
     void buildGrid();
     void buildPrintButton();
+    void buildReport();
 };
 
 // The list of the accounting error being handled; null when none is.

@@ -43,6 +43,11 @@ public:
     void setVisible(bool visible) { m_visible = visible; }
     QColor background() const { return m_background; } // invalid: transparent
     void setBackground(const QColor &color) { m_background = color; }
+    // Lines along the band's edges (thickness in points), whatever its width.
+    Qt::Edges frame() const { return m_frame; }
+    void setFrame(Qt::Edges edges) { m_frame = edges; }
+    double frameWidth() const { return m_frameWidth; }
+    void setFrameWidth(double points) { m_frameWidth = points; }
 
     // Page header and footer: whether they print on the first and on the last page.
     bool printOnFirstPage() const { return m_printOnFirstPage; }
@@ -79,6 +84,8 @@ private:
     double m_height = 0;
     bool m_visible = true;
     QColor m_background;
+    Qt::Edges m_frame;
+    double m_frameWidth = 0.75;
     bool m_printOnFirstPage = true;
     bool m_printOnLastPage = true;
     std::vector<std::unique_ptr<ReportItem>> m_items;

@@ -23,6 +23,8 @@ BandBlock BandBlock::build(const Band &band, const ItemContext &context, double 
 {
     BandBlock block(band.name(), band.kind(), left, width);
     block.m_background = band.background();
+    block.m_frame = band.frame();
+    block.m_frameWidth = band.frameWidth();
     block.m_height = band.height();
     block.m_entries.reserve(band.items().size());
     for (const auto &item : band.items()) {
@@ -44,6 +46,8 @@ std::pair<BandBlock, BandBlock> BandBlock::split(double at) const
     BandBlock head(m_bandName, m_kind, m_left, m_width);
     BandBlock rest(m_bandName, m_kind, m_left, m_width);
     head.m_background = rest.m_background = m_background;
+    head.m_frame = rest.m_frame = m_frame;
+    head.m_frameWidth = rest.m_frameWidth = m_frameWidth;
     head.m_height = at;
     double restHeight = std::max(0.0, m_height - at);
     for (const BlockEntry &entry : m_entries)

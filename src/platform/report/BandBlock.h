@@ -30,6 +30,8 @@ public:
     void setHeight(double mm) { m_height = mm; }
     QColor background() const { return m_background; }
     void setBackground(const QColor &color) { m_background = color; }
+    Qt::Edges frame() const { return m_frame; }
+    double frameWidth() const { return m_frameWidth; }
     const std::vector<BlockEntry> &entries() const { return m_entries; }
     std::vector<BlockEntry> &entries() { return m_entries; }
 
@@ -47,6 +49,8 @@ private:
     double m_width;
     double m_height = 0;
     QColor m_background;
+    Qt::Edges m_frame;
+    double m_frameWidth = 0;
     std::vector<BlockEntry> m_entries;
 };
 

@@ -12,6 +12,7 @@ struct ItemContext {
     const FieldBinding *data = nullptr; // the band's data, at its current row
     TextMeasurer *measurer = nullptr;
     QDateTime printTime;
+    double bandWidth = 0; // mm; what items aligned to the band measure against
 };
 
 } // namespace korva::report

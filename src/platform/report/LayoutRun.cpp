@@ -54,7 +54,8 @@ std::optional<BandBlock> LayoutRun::layoutBand(Band &band, db::Query *data, doub
     context.measurer = &m_measurer;
     context.printTime = m_printTime;
     const double right = m_report.pageSetup().printableRect().right();
-    return BandBlock::build(band, context, left, std::max(0.0, right - left));
+    context.bandWidth = std::max(0.0, right - left);
+    return BandBlock::build(band, context, left, context.bandWidth);
 }
 
 bool LayoutRun::printBand(Band &band, db::Query *data, double left, double keepWith)

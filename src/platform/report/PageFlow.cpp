@@ -5,7 +5,9 @@
 #include "ReportError.h"
 #include "SystemData.h"
 
+#include <QLineF>
 #include <algorithm>
+#include <utility>
 
 namespace korva::report {
 
@@ -102,6 +104,28 @@ void PageFlow::skip(double mm)
     m_y += std::clamp(mm, 0.0, std::max(0.0, available()));
 }
 
+void PageFlow::addFrame(ReportPage &page, const BandBlock &block, const QRectF &bandRect)
+{
+    const Qt::Edges edges = block.frame();
+    const std::pair<Qt::Edge, QLineF> lines[] = {
+        {Qt::TopEdge, QLineF(bandRect.topLeft(), bandRect.topRight())},
+        {Qt::BottomEdge, QLineF(bandRect.bottomLeft(), bandRect.bottomRight())},
+        {Qt::LeftEdge, QLineF(bandRect.topLeft(), bandRect.bottomLeft())},
+        {Qt::RightEdge, QLineF(bandRect.topRight(), bandRect.bottomRight())},
+    };
+    for (const auto &[edge, line] : lines) {
+        if (!edges.testFlag(edge))
+            continue;
+        PlacedItem item;
+        item.kind = PlacedItem::Kind::Line;
+        item.bandName = block.bandName();
+        item.bandKind = block.kind();
+        item.rect = QRectF(line.p1(), line.p2());
+        item.penWidth = block.frameWidth();
+        page.addItem(std::move(item));
+    }
+}
+
 void PageFlow::put(BandBlock &block, double top)
 {
     ReportPage &page = m_pages.back();
@@ -116,6 +140,7 @@ void PageFlow::put(BandBlock &block, double top)
         fill.background = block.background();
         page.addItem(std::move(fill));
     }
+    addFrame(page, block, bandRect);
     for (BlockEntry &entry : block.entries()) {
         PlacedItem item = std::move(entry.item);
         item.rect.translate(0, top);

@@ -46,6 +46,7 @@ private:
 
     void openPage();
     void put(BandBlock &block, double top); // takes the block's entries
+    static void addFrame(ReportPage &page, const BandBlock &block, const QRectF &bandRect);
     void requireRoom() const;
 
     PageSetup m_setup;

@@ -24,13 +24,28 @@ QPen penOf(const PlacedItem &item, double scale)
     return pen;
 }
 
-void paintText(QPainter &painter, const PlacedItem &item, double scale, double pageHeight)
+// The font and pen last set: a page sets the same ones again and again, and every
+// change costs the PDF writer a state update.
+struct TextState {
+    bool known = false;
+    QFont font;
+    QColor color;
+};
+
+void paintText(QPainter &painter, const PlacedItem &item, double scale, double pageHeight, TextState &state)
 {
     const QRectF box = toDevice(item.rect, scale);
     if (item.background.isValid())
         painter.fillRect(box, item.background);
-    painter.setFont(item.font);
-    painter.setPen(item.color);
+    if (!state.known || state.font != item.font) {
+        painter.setFont(item.font);
+        state.font = item.font;
+    }
+    if (!state.known || state.color != item.color) {
+        painter.setPen(item.color);
+        state.color = item.color;
+    }
+    state.known = true;
     // Cut at the sides only: a tight box must not shave the glyphs' descenders.
     if (item.clip)
         painter.setClipRect(QRectF(box.left(), 0, box.width(), pageHeight));
@@ -45,7 +60,8 @@ void paintText(QPainter &painter, const PlacedItem &item, double scale, double p
     } else {
         painter.drawText(box, int(item.alignment) | flags, item.text);
     }
-    painter.setClipping(false);
+    if (item.clip)
+        painter.setClipping(false);
 }
 
 void paintRectangle(QPainter &painter, const PlacedItem &item, double scale)
@@ -60,11 +76,13 @@ void paintRectangle(QPainter &painter, const PlacedItem &item, double scale)
     }
 }
 
-void paintItem(QPainter &painter, const PlacedItem &item, double scale, double pageHeight)
+void paintItem(QPainter &painter, const PlacedItem &item, double scale, double pageHeight, TextState &state)
 {
+    if (item.kind != PlacedItem::Kind::Text)
+        state.known = false; // lines and frames set their own pens
     switch (item.kind) {
     case PlacedItem::Kind::Text:
-        paintText(painter, item, scale, pageHeight);
+        paintText(painter, item, scale, pageHeight, state);
         break;
     case PlacedItem::Kind::Image:
         if (!item.image.isNull())
@@ -90,8 +108,9 @@ void PagePainter::paint(QPainter &painter, const ReportPage &page, double dotsPe
     painter.save();
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     const double pageHeight = page.size().height() * dotsPerMm;
+    TextState state;
     for (const PlacedItem &item : page.items())
-        paintItem(painter, item, dotsPerMm, pageHeight);
+        paintItem(painter, item, dotsPerMm, pageHeight, state);
     painter.restore();
 }
 

@@ -4,6 +4,7 @@
 #include "ReportSection.h"
 
 #include <QDateTime>
+#include <functional>
 
 namespace korva::report {
 
@@ -11,6 +12,10 @@ namespace korva::report {
 // the first or the last page), and its main section over the main query.
 class Report : public ReportSection {
 public:
+    // Runs once at the start of every layout, before the main query is opened; it may
+    // still change the page setup, items and bands.
+    using BeforePrint = std::function<void(Report &report)>;
+
     explicit Report(db::Query *query = nullptr, const QString &name = QStringLiteral("Report"));
 
     PageSetup &pageSetup() { return m_pageSetup; }
@@ -28,12 +33,16 @@ public:
     QDateTime printTime() const { return m_printTime; }
     void setPrintTime(const QDateTime &time) { m_printTime = time; }
 
+    const BeforePrint &beforePrint() const { return m_beforePrint; }
+    void setBeforePrint(BeforePrint hook) { m_beforePrint = std::move(hook); }
+
 private:
     PageSetup m_pageSetup;
     Band m_pageHeader;
     Band m_pageFooter;
     QString m_documentName;
     QDateTime m_printTime;
+    BeforePrint m_beforePrint;
 };
 
 } // namespace korva::report

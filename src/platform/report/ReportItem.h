@@ -35,6 +35,10 @@ public:
     bool isVisible() const { return m_visible; }
     void setVisible(bool visible) { m_visible = visible; }
 
+    // Free for the report's own use (a hook marks an item it has prepared).
+    int tag() const { return m_tag; }
+    void setTag(int tag) { m_tag = tag; }
+
     // The item for the band's current row; the rect is relative to the band.
     virtual BlockEntry layout(const ItemContext &context) const = 0;
 
@@ -45,6 +49,7 @@ private:
     QString m_name;
     QRectF m_geometry;
     bool m_visible = true;
+    int m_tag = 0;
 };
 
 } // namespace korva::report

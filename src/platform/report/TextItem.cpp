@@ -25,8 +25,13 @@ BlockEntry TextItem::layoutText(const QString &text, const ItemContext &context)
     item.clip = !m_autoSize;
 
     const bool measured = m_wordWrap || m_stretch || m_autoSize;
-    if (!measured || !context.measurer)
-        return result; // one line: the text itself
+    if (!measured || !context.measurer) {
+        // One line: the text itself. When it fits its box no output needs to cut it.
+        if (item.clip && context.measurer && context.measurer->fits(text, m_font, item.rect.width()))
+            item.clip = false;
+        placeInBand(item.rect, context);
+        return result;
+    }
 
     TextMeasurer &measurer = *context.measurer;
     item.lines = measurer.wrap(text, m_font, m_wordWrap && !m_autoSize ? width() : 0);
@@ -52,7 +57,20 @@ BlockEntry TextItem::layoutText(const QString &text, const ItemContext &context)
         if (item.lines.size() > fits)
             item.lines.resize(fits);
     }
+    placeInBand(item.rect, context);
     return result;
+}
+
+void TextItem::placeInBand(QRectF &rect, const ItemContext &context) const
+{
+    if (!m_alignToBand || context.bandWidth <= 0)
+        return;
+    if (m_alignment & Qt::AlignRight)
+        rect.moveLeft(context.bandWidth - rect.width());
+    else if (m_alignment & Qt::AlignHCenter)
+        rect.moveLeft((context.bandWidth - rect.width()) / 2);
+    else
+        rect.moveLeft(0);
 }
 
 } // namespace korva::report

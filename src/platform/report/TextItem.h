@@ -38,11 +38,18 @@ public:
     void setStretch(bool on) { m_stretch = on; }
     bool autoSize() const { return m_autoSize; }
     void setAutoSize(bool on) { m_autoSize = on; }
+    // The box keeps its width but takes its place from the band: against the band's
+    // right edge (right alignment), centred in it, or at its left edge. So it follows
+    // the band when the page turns.
+    bool alignToBand() const { return m_alignToBand; }
+    void setAlignToBand(bool on) { m_alignToBand = on; }
 
 protected:
     BlockEntry layoutText(const QString &text, const ItemContext &context) const;
 
 private:
+    void placeInBand(QRectF &rect, const ItemContext &context) const;
+
     QFont m_font;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignTop;
     QColor m_color = Qt::black;
@@ -50,6 +57,7 @@ private:
     bool m_wordWrap = false;
     bool m_stretch = false;
     bool m_autoSize = false;
+    bool m_alignToBand = false;
 };
 
 } // namespace korva::report

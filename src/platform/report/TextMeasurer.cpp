@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QTextLayout>
+#include <vector>
 
 namespace korva::report {
 
@@ -14,6 +15,7 @@ constexpr double dotsPerMm = 100.0; // about 2540 dpi: hinting and rounding vani
 struct TextMeasurer::Metrics {
     QFont font;
     QFontMetricsF metrics;
+    std::vector<double> latin1; // advance of each character from U+0020 to U+00FF, on first need
 };
 
 TextMeasurer::TextMeasurer()
@@ -25,14 +27,14 @@ TextMeasurer::TextMeasurer()
 
 TextMeasurer::~TextMeasurer() = default;
 
-const TextMeasurer::Metrics &TextMeasurer::metricsFor(const QFont &font)
+TextMeasurer::Metrics &TextMeasurer::metricsFor(const QFont &font)
 {
     auto found = m_metrics.constFind(font);
     if (found != m_metrics.cend())
         return *found.value();
     QFont resolved(font, &m_device);
     resolved.setHintingPreference(QFont::PreferNoHinting);
-    auto metrics = std::make_shared<Metrics>(Metrics{resolved, QFontMetricsF(resolved, &m_device)});
+    auto metrics = std::make_shared<Metrics>(Metrics{resolved, QFontMetricsF(resolved, &m_device), {}});
     m_metrics.insert(font, metrics);
     return *metrics;
 }
@@ -45,6 +47,21 @@ double TextMeasurer::lineSpacing(const QFont &font)
 double TextMeasurer::width(const QString &text, const QFont &font)
 {
     return metricsFor(font).metrics.horizontalAdvance(text) / dotsPerMm;
+}
+
+bool TextMeasurer::fits(const QString &text, const QFont &font, double widthMm)
+{
+    Metrics &metrics = metricsFor(font);
+    if (metrics.latin1.empty())
+        for (char16_t c = 0x20; c <= 0xff; ++c)
+            metrics.latin1.push_back(metrics.metrics.horizontalAdvance(QChar(c)));
+    double advance = 0;
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() > 0xff)
+            return metrics.metrics.horizontalAdvance(text) <= widthMm * dotsPerMm;
+        advance += metrics.latin1[c.unicode() - 0x20];
+    }
+    return advance <= widthMm * dotsPerMm;
 }
 
 QStringList TextMeasurer::wrap(const QString &text, const QFont &font, double widthMm)

@@ -21,12 +21,16 @@ public:
 
     double lineSpacing(const QFont &font);
     double width(const QString &text, const QFont &font);
+    // Whether the text, on one line, is no wider than widthMm. Latin-1 text is summed
+    // character by character without kerning (a close estimate, cheap enough to ask for
+    // every text of a long report); other text is shaped and measured.
+    bool fits(const QString &text, const QFont &font, double widthMm);
     // Lines of the text: one per paragraph ("\n"), each broken to fit widthMm when > 0.
     QStringList wrap(const QString &text, const QFont &font, double widthMm);
 
 private:
     struct Metrics;
-    const Metrics &metricsFor(const QFont &font);
+    Metrics &metricsFor(const QFont &font);
     void wrapParagraph(const QString &paragraph, const Metrics &metrics, double widthMm, QStringList &lines);
 
     QImage m_device;

@@ -43,6 +43,12 @@ public:
     void setKind(Kind kind) { m_kind = kind; }
     bool isPlainGrid() const { return m_kind == Kind::Plain; }
 
+    // The suite's grids show a table view or a banded table view (columns grouped
+    // under bands); the two treat hidden columns differently. A Plain grid has neither.
+    enum class View { Table, Banded };
+    View view() const { return m_view; }
+    void setView(View view) { m_view = view; }
+
     bool isReadOnly() const { return m_model->isReadOnly(); }
     void setReadOnly(bool on) { m_model->setReadOnly(on); }
 
@@ -76,6 +82,7 @@ private:
     CheckBoxDelegate *m_checkDelegate;
     GridFooter *m_footer;
     Kind m_kind = Kind::Plain;
+    View m_view = View::Table;
     int m_selectedColumn = -1;
     bool m_following = false;
     bool m_placingFooter = false;

@@ -118,6 +118,13 @@ private slots:
     void autoSizeKeepsTheAlignedEdge();
     void missingFieldIsAnError();
     void mainQueryKeepsItsRow();
+    void reportBeforePrintRunsFirst();
+    void alignToBandFollowsThePage_data();
+    void alignToBandFollowsThePage();
+    void bandFrameRunsAlongItsEdges_data();
+    void bandFrameRunsAlongItsEdges();
+    void textIsCutOnlyWhenItOverflows_data();
+    void textIsCutOnlyWhenItOverflows();
 
 private:
     std::unique_ptr<test::ReportDatabase> m_data;
@@ -847,6 +854,157 @@ void ReportLayoutTest::mainQueryKeepsItsRow()
     QCOMPARE(document.pageCount(), 2);
     QCOMPARE(query->recNo(), 5);
     QCOMPARE(query->fieldByName(QStringLiteral("CODE")).asString(), code(5));
+}
+
+void ReportLayoutTest::reportBeforePrintRunsFirst()
+{
+    m_data->run(itemTable() + itemRows(40));
+    db::Query query(&m_data->db());
+    query.setSql({QStringLiteral("select id, code from item order by id")});
+    Report report(&query);
+    decorate(report);
+    int runs = 0;
+    bool queryWasOpen = true;
+    report.setBeforePrint([&](Report &printing) {
+        if (++runs == 1)
+            queryWasOpen = query.isActive();
+        printing.pageSetup().setOrientation(QPageLayout::Landscape);
+        printing.pageHeader().itemAs<Label>(QStringLiteral("head"))->setText(QStringLiteral("Run %1").arg(runs));
+    });
+
+    const ReportDocument first = ReportLayout::run(report);
+    const ReportDocument second = ReportLayout::run(report);
+
+    QCOMPARE(runs, 2);
+    QVERIFY(!queryWasOpen);
+    QCOMPARE(first.page(0).size(), QSizeF(297, 210));
+    // 190 - 20 - 12 - 7 - 10 = 141 mm = 17 lines on the first landscape page.
+    QCOMPARE(first.page(0).texts(QStringLiteral("code")).size(), 17);
+    QCOMPARE(first.texts(QStringLiteral("head")), QStringList(first.pageCount(), QStringLiteral("Run 1")));
+    QCOMPARE(second.texts(QStringLiteral("head")), QStringList(second.pageCount(), QStringLiteral("Run 2")));
+    QCOMPARE(second.texts(QStringLiteral("code")), codes(1, 40));
+}
+
+void ReportLayoutTest::alignToBandFollowsThePage_data()
+{
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<bool>("autoSize");
+    QTest::addColumn<double>("left");  // page x of the box; -1: its right edge is checked
+    QTest::addColumn<double>("right");
+    // Printable width: 190 mm portrait (10 to 200), 277 mm landscape (10 to 287).
+    QTest::newRow("right, portrait") << int(Qt::AlignRight) << false << false << 170.0 << 200.0;
+    QTest::newRow("right, landscape") << int(Qt::AlignRight) << true << false << 257.0 << 287.0;
+    QTest::newRow("centre, portrait") << int(Qt::AlignHCenter) << false << false << 90.0 << 120.0;
+    QTest::newRow("centre, landscape") << int(Qt::AlignHCenter) << true << false << 133.5 << 163.5;
+    QTest::newRow("left, landscape") << int(Qt::AlignLeft) << true << false << 10.0 << 40.0;
+    QTest::newRow("right, sized to its text") << int(Qt::AlignRight) << true << true << -1.0 << 287.0;
+}
+
+void ReportLayoutTest::alignToBandFollowsThePage()
+{
+    QFETCH(int, alignment);
+    QFETCH(bool, landscape);
+    QFETCH(bool, autoSize);
+    QFETCH(double, left);
+    QFETCH(double, right);
+    Report report;
+    report.pageSetup().setOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    report.pageFooter().setHeight(10);
+    auto &page = report.pageFooter().add<Label>(QStringLiteral("page"), QStringLiteral("Página: 12"));
+    page.setGeometry(5, 2, 30, 5); // the left is the band's to decide
+    page.setAlignment(Qt::Alignment(alignment));
+    page.setAlignToBand(true);
+    page.setAutoSize(autoSize);
+
+    const ReportDocument document = ReportLayout::run(report);
+
+    const PlacedItem *placed = document.page(0).item(QStringLiteral("page"));
+    QVERIFY(placed);
+    QCOMPARE_MM(placed->rect.right(), right);
+    if (left >= 0)
+        QCOMPARE_MM(placed->rect.left(), left);
+    else
+        QCOMPARE_MM(placed->rect.width(), TextMeasurer().width(page.text(), page.font()));
+    QCOMPARE_MM(placed->rect.top(), (landscape ? 200 : 287) - 10 + 2);
+}
+
+void ReportLayoutTest::bandFrameRunsAlongItsEdges_data()
+{
+    QTest::addColumn<bool>("landscape");
+    QTest::newRow("portrait") << false;
+    QTest::newRow("landscape") << true;
+}
+
+void ReportLayoutTest::bandFrameRunsAlongItsEdges()
+{
+    QFETCH(bool, landscape);
+    m_data->run(itemTable() + itemRows(3));
+    auto query = m_data->query({QStringLiteral("select id, code from item order by id")});
+    Report report(query.get());
+    decorate(report);
+    report.pageSetup().setOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    report.pageFooter().setFrame(Qt::TopEdge);
+    report.pageFooter().setFrameWidth(1.5);
+    report.detail().setFrame(Qt::BottomEdge);
+
+    const ReportDocument document = ReportLayout::run(report);
+
+    const double right = landscape ? 287 : 200;
+    const double footer = (landscape ? 200 : 287) - pageFooterHeight;
+    QList<QLineF> footerLines, detailLines;
+    for (const PlacedItem &item : document.page(0).items()) {
+        if (item.kind != PlacedItem::Kind::Line)
+            continue;
+        const QLineF line(item.rect.topLeft(), item.rect.bottomRight());
+        if (item.bandKind == BandKind::PageFooter) {
+            footerLines << line;
+            QCOMPARE(item.penWidth, 1.5);
+        } else if (item.bandKind == BandKind::Detail) {
+            detailLines << line;
+        }
+    }
+    QCOMPARE(footerLines, QList<QLineF>{QLineF(10, footer, right, footer)});
+    const auto details = document.page(0).bandsNamed(QStringLiteral("Report.Detail"));
+    QCOMPARE(detailLines.size(), qsizetype(3));
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(detailLines[i], QLineF(10, details[size_t(i)]->rect.bottom(), right, details[size_t(i)]->rect.bottom()));
+}
+
+void ReportLayoutTest::textIsCutOnlyWhenItOverflows_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<bool>("autoSize");
+    QTest::addColumn<bool>("clip");
+    QTest::newRow("fits") << QStringLiteral("Cadeira de jantar") << 60.0 << false << false;
+    QTest::newRow("overflows") << QStringLiteral("Cadeira de jantar estofada em couro") << 20.0 << false << true;
+    QTest::newRow("accents that fit") << QStringLiteral("Ação, função, órgão") << 60.0 << false << false;
+    QTest::newRow("beyond Latin-1, fits") << QStringLiteral("Ωμέγα → fim") << 60.0 << false << false;
+    QTest::newRow("beyond Latin-1, overflows") << QStringLiteral("Ωμέγα → fim do texto longo") << 10.0 << false << true;
+    QTest::newRow("sized to its text") << QStringLiteral("Cadeira de jantar estofada em couro") << 20.0 << true << false;
+}
+
+void ReportLayoutTest::textIsCutOnlyWhenItOverflows()
+{
+    QFETCH(QString, text);
+    QFETCH(double, width);
+    QFETCH(bool, autoSize);
+    QFETCH(bool, clip);
+    Report report;
+    report.title().setHeight(10);
+    auto &label = report.title().add<Label>(QStringLiteral("text"), text);
+    label.setGeometry(0, 0, width, 5);
+    label.setAutoSize(autoSize);
+
+    const ReportDocument document = ReportLayout::run(report);
+
+    const PlacedItem *placed = document.page(0).item(QStringLiteral("text"));
+    QVERIFY(placed);
+    QCOMPARE(placed->clip, clip);
+    // The rows mean what they say: the shaped text overflows exactly where it is cut.
+    if (!autoSize)
+        QCOMPARE(TextMeasurer().width(text, label.font()) > width, clip);
 }
 
 QTEST_MAIN(ReportLayoutTest)

@@ -3,6 +3,7 @@
 
 #include "Band.h"
 #include "DataText.h"
+#include "DialogPrintService.h"
 #include "FontSubstitutions.h"
 #include "Label.h"
 #include "LineItem.h"
@@ -16,8 +17,10 @@
 
 #include "Query.h"
 
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QLocale>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -81,6 +84,8 @@ private slots:
     void arialIsMetricCompatible();
     void pageImageShowsBackgroundsAndLines();
     void unwritablePdfIsAnError();
+    void dialogPrintServiceAsksThenPrints_data();
+    void dialogPrintServiceAsksThenPrints();
 
 private:
     ReportDocument listing();
@@ -301,6 +306,42 @@ void ReportOutputTest::unwritablePdfIsAnError()
     const ReportDocument document = listing();
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(".*")));
     QVERIFY_THROWS_EXCEPTION(ReportError, PdfExport::write(document, path(QStringLiteral("no/such/folder/report.pdf"))));
+}
+
+void ReportOutputTest::dialogPrintServiceAsksThenPrints_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("accepted") << true;
+    QTest::newRow("cancelled") << false;
+}
+
+void ReportOutputTest::dialogPrintServiceAsksThenPrints()
+{
+    QFETCH(bool, accept);
+    if (!test::PdfText::available())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    const ReportDocument document = listing();
+    const QString file = path(QStringLiteral("dialog-%1.pdf").arg(accept));
+    QStringList asked;
+    // Stands in for the modal display: the dialog is never shown, the "user" picks a PDF file.
+    DialogPrintService service([&](QDialog &dialog) {
+        auto &printDialog = static_cast<QPrintDialog &>(dialog);
+        asked << dialog.objectName() << QStringLiteral("%1-%2").arg(printDialog.minPage()).arg(printDialog.maxPage());
+        printDialog.printer()->setOutputFormat(QPrinter::PdfFormat);
+        printDialog.printer()->setOutputFileName(file);
+        return accept ? QDialog::Accepted : QDialog::Rejected;
+    });
+
+    const bool printed = service.print(document, nullptr);
+
+    QCOMPARE(printed, accept);
+    QCOMPARE(asked, QStringList({QStringLiteral("PrintDialog"), QStringLiteral("1-3")}));
+    QCOMPARE(QFileInfo::exists(file), accept);
+    if (accept) {
+        const QStringList pages = test::PdfText::pages(file);
+        QCOMPARE(pages.size(), 3);
+        QVERIFY(pages[2].contains(QStringLiteral("Página 3 de 3")));
+    }
 }
 
 QTEST_MAIN(ReportOutputTest)

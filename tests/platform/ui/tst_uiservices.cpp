@@ -89,6 +89,7 @@ private slots:
     void realMessageBoxReturnsTheClickedButton();
     void realFileDialogGoesThroughTheModalService();
 
+    void saveDialogsAddTheSuffix();
     void installationsNestAndRestore();
     void otherDoublesRecord();
     void busyCursorIsRestoredOnEveryWayOut();
@@ -358,6 +359,38 @@ void UiServicesTest::realFileDialogGoesThroughTheModalService()
     QCOMPARE(services.fileDialog().openFile(nullptr, QStringLiteral("Documento"), dir.path(), QStringLiteral("*.pdf")), path);
     QCOMPARE(services.fileDialog().openFile(nullptr, QStringLiteral("Documento"), dir.path(), QString()), QString());
     QCOMPARE(scripted.shown(), QStringList({QStringLiteral("OpenDialog"), QStringLiteral("OpenDialog")}));
+}
+
+void UiServicesTest::saveDialogsAddTheSuffix()
+{
+    UiServices services;
+    auto modal = std::make_unique<ScriptedModalService>();
+    ScriptedModalService &scripted = *modal;
+    services.setModal(std::move(modal));
+    QTemporaryDir dir;
+    scripted.respond(QDialog::Accepted, [&](QDialog &d) {
+        auto &dialog = static_cast<QFileDialog &>(d);
+        QCOMPARE(dialog.acceptMode(), QFileDialog::AcceptSave);
+        dialog.selectFile(dir.filePath(QStringLiteral("relatorio")));
+    });
+    scripted.respond(QDialog::Rejected);
+    QCOMPARE(services.fileDialog().saveFile(nullptr, QStringLiteral("Salvar PDF"), dir.path(), QStringLiteral("*.pdf"),
+                                            QStringLiteral("pdf")),
+             dir.filePath(QStringLiteral("relatorio.pdf")));
+    QCOMPARE(services.fileDialog().saveFile(nullptr, QStringLiteral("Salvar PDF"), dir.path()), QString());
+    QCOMPARE(scripted.shown(), QStringList({QStringLiteral("SaveDialog"), QStringLiteral("SaveDialog")}));
+
+    ScriptedUiServices doubles;
+    doubles.fileDialog().scriptPath(QStringLiteral("/tmp/listagem"));
+    doubles.fileDialog().scriptPath(QStringLiteral("/tmp/listagem.txt"));
+    doubles.fileDialog().scriptPath(QString());
+    UiServices &current = UiServices::current();
+    const QString pdf = QStringLiteral("pdf");
+    QCOMPARE(current.fileDialog().saveFile(nullptr, QStringLiteral("Salvar PDF"), {}, {}, pdf), QStringLiteral("/tmp/listagem.pdf"));
+    QCOMPARE(current.fileDialog().saveFile(nullptr, QStringLiteral("Salvar PDF"), {}, {}, pdf), QStringLiteral("/tmp/listagem.txt"));
+    QCOMPARE(current.fileDialog().saveFile(nullptr, QStringLiteral("Salvar PDF"), {}, {}, pdf), QString());
+    QCOMPARE(doubles.fileDialog().requests().size(), 3);
+    QVERIFY(doubles.fileDialog().requests()[0].save);
 }
 
 void UiServicesTest::installationsNestAndRestore()

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QScrollBar;
+class QToolBar;
+class QToolButton;
+
+namespace korva::lookup {
+class TNumEdit;
+}
+
+namespace korva::report {
+class PageViewer;
+class Report;
+}
+
+namespace korva::forms {
+
+// The module's on-screen preview of a banded report: the page viewer, page
+// navigation with a page-number box, a zoom list, printing, saving as PDF and a
+// status line. The report is produced when the page-number box first takes the focus
+// in a showing, which it does as the window opens.
+class TF_Preview : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TF_Preview(QWidget *parent = nullptr);
+    ~TF_Preview() override;
+
+    // Attaches the report to the viewer and shows the window modally; returns once it
+    // is closed. The caller releases the window.
+    void Execute(korva::report::Report &Report);
+
+    // Whether the report has been produced onto the viewer during this showing.
+    bool Executed = false;
+
+    korva::report::PageViewer *ppViewer1;
+    QFrame *Panel1;
+    QLabel *L_Status;
+    QToolBar *ToolBar1;
+    QToolButton *B_Sair;
+    QToolButton *B_Imprime;
+    QToolButton *B_SalvarPDF;
+    QAction *ToolButton7;
+    QGroupBox *Panel2;
+    QToolButton *SpeedButton3;
+    QToolButton *SpeedButton4;
+    korva::lookup::TNumEdit *NumEdit1;
+    QToolButton *SpeedButton5;
+    QToolButton *SpeedButton6;
+    QGroupBox *Panel3;
+    QComboBox *KestilComboBox1;
+    QMenu *PopupMenu1;
+    QAction *Imprime1;
+    QAction *SalvarPDF1;
+    QAction *N1;
+    QAction *Irparapgina1;
+    QAction *Zoom1;
+    QAction *N3;
+    QAction *Sair1;
+
+    // The zoom list's entries, in order.
+    static QStringList zoomEntries();
+
+    virtual void FormShow();
+    virtual void B_SairClick();
+    virtual void B_ImprimeClick();
+    virtual void B_SalvarPDFClick();
+    virtual void SpeedButton3Click();
+    virtual void SpeedButton4Click();
+    virtual void SpeedButton5Click();
+    virtual void SpeedButton6Click();
+    virtual void NumEdit1Enter();
+    virtual void NumEdit1Exit();
+    virtual void NumEdit1KeyDown(int &key, Qt::KeyboardModifiers shift);
+    virtual void KestilComboBox1Change();
+    virtual void ppViewer1PageChange();
+    virtual void ppViewer1StatusChange();
+    virtual void Imprime1Click();
+    virtual void SalvarPDF1Click();
+    virtual void Irparapgina1Click();
+    virtual void Zoom1Click();
+    virtual void Sair1Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildToolBar();
+    void buildPagePanel();
+    void buildZoomPanel();
+    void buildViewer();
+    void buildStatusPanel();
+    void buildPopupMenu();
+    QAction *addMenuItem(const QString &objectName, const QString &caption, const QKeySequence &shortcut);
+    void connectPageBox();
+    void produce();
+    static void scroll(QScrollBar *bar, int steps);
+    void pageUp();
+    void pageDown();
+};
+
+} // namespace korva::forms
