@@ -13,6 +13,8 @@
 #include "StatementSections.h"
 #include "ToolBarButtons.h"
 #include "TranslationTable.h"
+#include "Label.h"
+#include "U_Listagem5.h"
 #include "UserRights.h"
 
 #include <QAction>
@@ -269,9 +271,17 @@ void TF_EntryGrid5::B_FiltroClick()
         CriteriaTable::copy(filter->Q_Criterio, Q_Criterio_Filtro2);
 }
 
+// The check listing of the grid the derived screen named; the report is freed on
+// every way out.
 void TF_EntryGrid5::B_PrintClick()
 {
-    // wired with the listing report
+    korva::ui::DbGrid *grid = Grid ? Grid : cxGridTV ? cxGridTV : cxGridBandTV;
+    if (!grid)
+        return;
+    auto listing = std::make_unique<TF_Listagem5>();
+    listing->CriaRelatorio(*grid);
+    listing->QRLabel1->setText(siLang_F_EntryGrid5->string(QStringLiteral("IDS_0")) + windowTitle());
+    listing->Preview(this);
 }
 
 void TF_EntryGrid5::B_SairClick()

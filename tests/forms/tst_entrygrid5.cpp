@@ -6,6 +6,9 @@
 #include "FilterFixture.h"
 #include "FormFactory.h"
 #include "FormsFixture.h"
+#include "PdfText.h"
+#include "ScriptedFileDialog.h"
+#include "U_Preview.h"
 #include "Query.h"
 #include "ScriptedMessageService.h"
 #include "ScriptedModalService.h"
@@ -21,6 +24,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -69,6 +73,8 @@ private slots:
     void destroyingTheWindowClosesTheMainQuery();
     void filterKeepsTheOrderAndTheCriteria();
     void cancelledFilterKeepsEverything();
+    void printListsTheNamedGrid_data();
+    void printListsTheNamedGrid();
 
 private:
     std::unique_ptr<TF_CorLista> openList(const QString &login);
@@ -263,11 +269,14 @@ void EntryGrid5Test::rightsAndRowsEnableTheActions()
         ui.modal().respond(QDialog::Rejected, ScriptedModalService::clickButton(QStringLiteral("B_Sair")));
     if (exclui)
         ui.messages().scriptAnswer(MessageAnswer::No);
+    if (imprime)
+        ui.modal().respond(QDialog::Rejected, ScriptedModalService::clickButton(QStringLiteral("B_Sair")));
     QCOMPARE(pressShortcut(*list, list->Novo1), int(novo));
     QCOMPARE(pressShortcut(*list, list->Altera1), int(altera));
     QCOMPARE(pressShortcut(*list, list->Exclui1), int(exclui));
     QCOMPARE(pressShortcut(*list, list->Imprime1), int(imprime));
-    QCOMPARE(ui.modal().shown().size(), int(novo) + int(altera));
+    QCOMPARE(ui.modal().shown().size(), int(novo) + int(altera) + int(imprime));
+    QVERIFY(ui.modal().failures().isEmpty());
     QCOMPARE(ui.messages().texts(), exclui ? QStringList{QStringLiteral("Deseja excluir registro?")} : QStringList());
     QCOMPARE(ui.modal().pendingSteps(), 0);
     QCOMPARE(m_fx->colours(), rows ? QStringLiteral("1|Verde;2|Azul;3|Amarelo") : QString());
@@ -599,6 +608,50 @@ void EntryGrid5Test::cancelledFilterKeepsEverything()
     QCOMPARE(shownColours(list->MainTable), QStringLiteral("2|Azul"));
     QCOMPARE(criteriaText(list->Q_Criterio_Filtro2), QStringLiteral("E|DESCRICAO|IGUAL|Azul|"));
     QVERIFY(!list->F_FiltroGlobal2);
+}
+
+void EntryGrid5Test::printListsTheNamedGrid_data()
+{
+    QTest::addColumn<int>("grid"); // 0 none, 1 Grid, 2 cxGridTV
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("none-prints-nothing") << 0 << 1 << QString();
+    QTest::newRow("classic-grid") << 1 << 1 << QStringLiteral("Listagem Cores");
+    QTest::newRow("table-view-english") << 2 << 3 << QStringLiteral("ReportCores");
+}
+
+// The listing of the grid the screen named, titled "IDS_0" + caption, in the preview;
+// read back from the PDF the preview saves.
+void EntryGrid5Test::printListsTheNamedGrid()
+{
+    QFETCH(int, grid);
+    QFETCH(int, language);
+    QFETCH(QString, title);
+    if (!test::PdfText::available())
+        QSKIP("pdftotext is not installed");
+    auto list = openList(QStringLiteral("ADMIN"));
+    list->Grid = grid == 1 ? list->DBGrid1 : nullptr;
+    list->cxGridTV = grid == 2 ? list->cxGrid1 : nullptr;
+    DataModule_Library->siLangDispatcher_Main.setLanguage(language);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("listagem.pdf"));
+    if (grid) {
+        m_fx->ui().fileDialog().scriptPath(pdf);
+        m_fx->ui().modal().respond(QDialog::Rejected, [](QDialog &dialog) {
+            QTest::mouseClick(static_cast<TF_Preview &>(dialog).B_SalvarPDF, Qt::LeftButton);
+        });
+    }
+
+    list->Imprime1->trigger();
+
+    QCOMPARE(m_fx->ui().modal().shown().size(), grid ? 1 : 0);
+    QVERIFY(m_fx->ui().messages().shown().isEmpty());
+    if (!grid)
+        return;
+    const QString text = test::PdfText::pages(pdf).join(u'\n');
+    QVERIFY2(text.contains(title), qPrintable(text));
+    for (const char *colour : {"Verde", "Azul", "Amarelo"})
+        QVERIFY2(text.contains(QLatin1String(colour)), qPrintable(text));
 }
 
 QTEST_MAIN(EntryGrid5Test)
