@@ -261,6 +261,7 @@ void TF_DetailGrid5::ExcluiRegistro(Query &MTable, bool Pergunta, int Retorno)
     if (Retorno != mrYes)
         return;
     MainTable = &MTable;
+    const int deletedAt = MTable.recNo();
     korva::EmTransacao(
         databaseOf(MTable),
         [&] {
@@ -269,7 +270,12 @@ void TF_DetailGrid5::ExcluiRegistro(Query &MTable, bool Pergunta, int Retorno)
             if (OnCommit)
                 OnCommit(true);
         },
-        [this] { Cancela(); });
+        [this, &MTable, deletedAt] {
+            Cancela();
+            // The row comes back as the current one, also when it was the last: a
+            // second delete must not hit its neighbour.
+            MTable.moveTo(deletedAt);
+        });
     MTable.commitUpdates();
 }
 

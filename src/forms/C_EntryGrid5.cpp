@@ -175,6 +175,12 @@ void TF_EntryGrid5::prepareData()
     MainTable.afterDelete = [this](korva::db::Query &) { MainTableAfterDelete(); };
     DS_MainTable->setObjectName(QStringLiteral("DS_MainTable"));
     DS_MainTable->setDataSet(&MainTable);
+    // Cached changes undone (a failed delete brings its row back) fire none of the
+    // query's events, yet the actions must follow the rows that are there again.
+    connect(DS_MainTable, &korva::db::DataSource::layoutChanged, this, [this] {
+        if (isVisible() && MainTable.state() == korva::db::Query::State::Browse)
+            Ativa_Desativa_Botoes();
+    });
     Q_Criterio_Filtro2.setObjectName(QStringLiteral("Q_Criterio_Filtro2"));
     CriteriaTable::prepare(Q_Criterio_Filtro2, Upd_Criterio, ModuleSession::database());
 }
