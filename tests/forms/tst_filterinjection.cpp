@@ -294,7 +294,7 @@ void FilterInjectionTest::hostileValueOnEveryOperatorAndKind()
     QFETCH(QString, value1);
     QFETCH(QString, value2);
     QFETCH(QString, refusal);
-    const QString before = korva::test::databaseSnapshot(m_data->session.connection());
+    const QString before = korva::test::DatabaseSnapshot::take(m_data->session.connection());
     const QString keysBefore = m_data->shownKeys();
     QCOMPARE(keysBefore, QStringLiteral("13,12,11,10,9,8,7,5,4,3,2,1"));
 
@@ -310,7 +310,7 @@ void FilterInjectionTest::hostileValueOnEveryOperatorAndKind()
 
     const bool nulo = operador == QLatin1String("NULO");
     QCOMPARE(typedBox1, nulo ? QString() : value1); // the box kept every character
-    QCOMPARE(korva::test::databaseSnapshot(m_data->session.connection()), before);
+    QCOMPARE(korva::test::DatabaseSnapshot::take(m_data->session.connection()), before);
     const QString sqlText = m_data->MainTable.sql().join(u'\n');
 
     if (!refusal.isEmpty()) {

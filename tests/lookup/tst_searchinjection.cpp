@@ -202,7 +202,7 @@ void addMaterials(SearchFixture &fixture)
 
 QString snapshot(SearchFixture &fixture)
 {
-    return korva::test::databaseSnapshot(fixture.session().connection());
+    return korva::test::DatabaseSnapshot::take(fixture.session().connection());
 }
 
 // What one search showed.

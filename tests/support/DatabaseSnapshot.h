@@ -1,41 +1,17 @@
 #pragma once
 
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QString>
-#include <QStringList>
-#include <stdexcept>
+
+class QSqlDatabase;
 
 namespace korva::test {
 
-// Every table of a SQLite connection, schema and rows, as one text: two snapshots
-// differ when any row of any table was inserted, changed or deleted, or any object
-// created or dropped.
-inline QString databaseSnapshot(const QSqlDatabase &connection)
-{
-    QStringList out;
-    auto dump = [&](const QString &sql) {
-        QSqlQuery query(connection);
-        if (!query.exec(sql))
-            throw std::runtime_error("snapshot failed: " + sql.toStdString());
-        while (query.next()) {
-            QStringList cells;
-            for (int i = 0; i < query.record().count(); ++i)
-                cells << (query.isNull(i) ? QStringLiteral("<null>") : query.value(i).toString());
-            out << cells.join(u'|');
-        }
-    };
-    dump(QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY type, name"));
-    QStringList tables = connection.tables(QSql::Tables);
-    tables.sort();
-    for (const QString &table : tables) {
-        out << QStringLiteral("== ") + table;
-        QString quoted = table;
-        quoted.replace(u'"', QStringLiteral("\"\""));
-        dump(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(quoted));
-    }
-    return out.join(u'\n');
-}
+// Every table of a SQLite connection as text, read straight from the connection
+// (past the database layer and any failure it injects): one "table: rows" block per
+// table in name order, rows sorted, so two snapshots compare the whole database.
+class DatabaseSnapshot {
+public:
+    static QString take(QSqlDatabase &connection);
+};
 
 } // namespace korva::test
