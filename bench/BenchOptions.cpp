@@ -24,7 +24,7 @@ struct OptionSet {
                                    QStringLiteral("Timed repetitions of each side (default 5)."), QStringLiteral("n")};
     QCommandLineOption seed{QStringLiteral("seed"), QStringLiteral("Seed of the demo data."), QStringLiteral("n")};
     QCommandLineOption scenario{QStringLiteral("scenario"),
-                                QStringLiteral("Run only this scenario (repeatable): list-open, translation, apply-updates."),
+                                QStringLiteral("Run only this scenario (repeatable): list-open, translation, apply-updates, search, report-pdf."),
                                 QStringLiteral("name")};
     QCommandLineOption help{QStringList{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help.")};
 

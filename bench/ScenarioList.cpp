@@ -3,6 +3,7 @@
 #include "ApplyUpdatesScenario.h"
 #include "ListOpenScenario.h"
 #include "ReportScenario.h"
+#include "SearchScenario.h"
 #include "TranslationScenario.h"
 
 namespace korva::bench {
@@ -13,9 +14,8 @@ std::vector<std::unique_ptr<Scenario>> ScenarioList::all()
     list.push_back(std::make_unique<ListOpenScenario>());
     list.push_back(std::make_unique<TranslationScenario>());
     list.push_back(std::make_unique<ApplyUpdatesScenario>());
+    list.push_back(std::make_unique<SearchScenario>());
     list.push_back(std::make_unique<ReportScenario>());
-    // Still to come, once its window exists: the search dialog ("Open" and a
-    // "Contendo" search over 200 000 materials against the plain LIKE query).
     return list;
 }
 
