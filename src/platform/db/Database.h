@@ -16,7 +16,7 @@ namespace korva::db {
 
 class OracleTranslator;
 class Query;
-struct Translation;
+class TranslationPtr;
 
 // A session over one physical connection. Statements are written in the Oracle
 // dialect and translated for the engine behind the connection. Outside an explicit
@@ -67,6 +67,10 @@ public:
     // Executes a statement or a BEGIN ... END block; returns the rows affected
     // (for a block, those of its last statement).
     qint64 execSql(const QString &oracleSql, const Params &params = {});
+    // The same in two steps, for a statement run many times: its translation (cached),
+    // then runs of it with binds in the translation's parameter order.
+    TranslationPtr prepare(const QString &oracleSql);
+    qint64 execPrepared(const TranslationPtr &translation, const std::vector<QVariant> &binds);
 
     void startTransaction();
     void commit();
@@ -74,7 +78,7 @@ public:
     bool inTransaction() const;
 
 private:
-    std::shared_ptr<const Translation> translate(const QString &oracleSql) const;
+    TranslationPtr translate(const QString &oracleSql) const;
     void detach();
 
     void openSqliteConnection(const QString &server);
@@ -94,5 +98,7 @@ private:
 // Binds for one translated statement, in the engine's parameter order.
 // Throws DatabaseError when a name has no value.
 std::vector<QVariant> bindValues(const QStringList &names, const Params &params);
+// A value as it is bound for a parameter of the given kind (Unknown: as it is).
+QVariant bindValue(const QVariant &value, FieldKind kind);
 
 } // namespace korva::db
