@@ -2,6 +2,11 @@
 
 namespace korva::db {
 
+CellValue Cursor::cell(int) const
+{
+    return {};
+}
+
 int Cursor::indexOf(const QString &name) const
 {
     for (int i = 0; i < columnCount(); ++i)

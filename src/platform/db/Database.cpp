@@ -42,12 +42,13 @@ std::unique_ptr<SqlEngine> engineFor(QSqlDatabase &connection)
     throw DatabaseError(QStringLiteral("database driver %1 is not supported").arg(driver));
 }
 
-QVariant withKind(const Param &param)
+} // namespace
+
+QVariant bindValue(const QVariant &v, FieldKind kind)
 {
-    const QVariant &v = param.value;
     if (v.isNull() || !v.isValid())
         return QVariant();
-    switch (param.kind) {
+    switch (kind) {
     case FieldKind::Number: {
         bool ok = false;
         const double d = v.toDouble(&ok);
@@ -69,6 +70,8 @@ QVariant withKind(const Param &param)
     }
     return v;
 }
+
+namespace {
 
 // Runs the steps of a BEGIN ... END block with its variables.
 class BlockRunner {
@@ -188,7 +191,7 @@ std::vector<QVariant> bindValues(const QStringList &names, const Params &params)
         const Param *param = params.find(name);
         if (!param)
             throw DatabaseError(QStringLiteral("ORA-01008: not all variables bound (:%1)").arg(name));
-        values.push_back(withKind(*param));
+        values.push_back(bindValue(param->value, param->kind));
     }
     return values;
 }
@@ -348,7 +351,7 @@ OracleTranslator &Database::translator() const
     return *m_translator;
 }
 
-std::shared_ptr<const Translation> Database::translate(const QString &oracleSql) const
+TranslationPtr Database::translate(const QString &oracleSql) const
 {
     try {
         return translator().translate(oracleSql);
@@ -387,6 +390,19 @@ qint64 Database::execSql(const QString &oracleSql, const Params &params)
     }
     }
     return 0;
+}
+
+TranslationPtr Database::prepare(const QString &oracleSql)
+{
+    ensureConnected();
+    return translate(oracleSql);
+}
+
+qint64 Database::execPrepared(const TranslationPtr &translation, const std::vector<QVariant> &binds)
+{
+    if (translation->kind != Translation::Kind::Statement)
+        throw DatabaseError(QStringLiteral("a block takes its values by name (execSql)"));
+    return engine().execute(translation->sql, binds);
 }
 
 void Database::startTransaction()

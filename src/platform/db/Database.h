@@ -17,7 +17,7 @@ namespace korva::db {
 class FaultPlan;
 class OracleTranslator;
 class Query;
-struct Translation;
+class TranslationPtr;
 
 // A session over one physical connection. Statements are written in the Oracle
 // dialect and translated for the engine behind the connection. Outside an explicit
@@ -68,6 +68,10 @@ public:
     // Executes a statement or a BEGIN ... END block; returns the rows affected
     // (for a block, those of its last statement).
     qint64 execSql(const QString &oracleSql, const Params &params = {});
+    // The same in two steps, for a statement run many times: its translation (cached),
+    // then runs of it with binds in the translation's parameter order.
+    TranslationPtr prepare(const QString &oracleSql);
+    qint64 execPrepared(const TranslationPtr &translation, const std::vector<QVariant> &binds);
 
     void startTransaction();
     void commit();
@@ -79,7 +83,7 @@ public:
     void setFaultPlan(std::shared_ptr<FaultPlan> plan);
 
 private:
-    std::shared_ptr<const Translation> translate(const QString &oracleSql) const;
+    TranslationPtr translate(const QString &oracleSql) const;
     void detach();
 
     void openSqliteConnection(const QString &server);
@@ -99,5 +103,7 @@ private:
 // Binds for one translated statement, in the engine's parameter order.
 // Throws DatabaseError when a name has no value.
 std::vector<QVariant> bindValues(const QStringList &names, const Params &params);
+// A value as it is bound for a parameter of the given kind (Unknown: as it is).
+QVariant bindValue(const QVariant &value, FieldKind kind);
 
 } // namespace korva::db

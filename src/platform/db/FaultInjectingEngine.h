@@ -28,6 +28,8 @@ public:
     void savepoint(const QString &name) override;
     void releaseSavepoint(const QString &name) override;
     void rollbackToSavepoint(const QString &name) override;
+    void beginBatch() override { m_inner->beginBatch(); }
+    void endBatch() override { m_inner->endBatch(); }
     void setContext(const QString &nameSpace, const QString &attribute, const QVariant &value) override;
     QVariant context(const QString &nameSpace, const QString &attribute) override;
     void setRole(const QString &role, const QString &password) override;

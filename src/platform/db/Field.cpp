@@ -13,34 +13,29 @@ Field::Field(Query &query, int index, const QString &name, FieldKind kind)
 {
 }
 
-namespace {
-
-QVariant typed(FieldKind kind, const QVariant &raw)
-{
-    if (raw.isNull() || !raw.isValid())
-        return QVariant();
-    if (kind == FieldKind::Number)
-        return raw.toDouble();
-    if (kind == FieldKind::Integer)
-        return raw.toLongLong();
-    return raw;
-}
-
-} // namespace
-
 QVariant Field::value() const
 {
-    return typed(m_kind, m_query.currentValue(m_index));
+    return m_query.currentTypedValue(m_index, m_kind);
 }
 
 QVariant Field::oldValue() const
 {
-    return typed(m_kind, m_query.currentOldValue(m_index));
+    const QVariant raw = m_query.currentOldValue(m_index);
+    if (raw.isNull())
+        return QVariant();
+    switch (m_kind) {
+    case FieldKind::Number:
+        return raw.toDouble();
+    case FieldKind::Integer:
+        return raw.toLongLong();
+    default:
+        return raw;
+    }
 }
 
 bool Field::isNull() const
 {
-    return m_query.currentValue(m_index).isNull();
+    return m_query.currentIsNull(m_index);
 }
 
 void Field::setValue(const QVariant &value)

@@ -17,12 +17,11 @@ OracleTranslator::OracleTranslator(Dialect dialect, const RoutineCatalog *catalo
 {
 }
 
-std::shared_ptr<const Translation> OracleTranslator::translate(const QString &oracleSql)
+TranslationPtr OracleTranslator::translate(const QString &oracleSql)
 {
-    const auto it = m_cache.constFind(oracleSql);
-    if (it != m_cache.constEnd())
-        return it.value();
-    auto translation = compile(oracleSql);
+    if (const TranslationPtr *cached = m_cache.find(oracleSql))
+        return *cached;
+    TranslationPtr translation = compile(oracleSql);
     if (translation->kind == Translation::Kind::SetRole)
         return translation; // never keep a password around
     if (m_cache.size() >= cacheLimit)
@@ -31,13 +30,12 @@ std::shared_ptr<const Translation> OracleTranslator::translate(const QString &or
     return translation;
 }
 
-std::shared_ptr<const Translation> OracleTranslator::procedureBody(const RoutineInfo &routine)
+TranslationPtr OracleTranslator::procedureBody(const RoutineInfo &routine)
 {
-    const QString key = QStringLiteral("\x01routine:") + routine.name;
-    const auto it = m_cache.constFind(key);
-    if (it != m_cache.constEnd())
+    const auto it = m_procedures.constFind(routine.name);
+    if (it != m_procedures.constEnd())
         return it.value();
-    std::shared_ptr<const Translation> translation;
+    TranslationPtr translation;
     try {
         translation = compile(routine.body);
     } catch (const TranslationError &e) {
@@ -45,13 +43,14 @@ std::shared_ptr<const Translation> OracleTranslator::procedureBody(const Routine
     }
     if (translation->kind != Translation::Kind::Block)
         throw TranslationError(QStringLiteral("the body of procedure %1 is not a BEGIN ... END block").arg(routine.name));
-    m_cache.insert(key, translation);
+    m_procedures.insert(routine.name, translation);
     return translation;
 }
 
 void OracleTranslator::clearCache()
 {
     m_cache.clear();
+    m_procedures.clear();
     m_functionBodies.clear();
 }
 
@@ -75,26 +74,26 @@ ExprPtr OracleTranslator::functionBody(const RoutineInfo &routine) const
     return body;
 }
 
-std::shared_ptr<const Translation> OracleTranslator::compile(const QString &oracleSql) const
+TranslationPtr OracleTranslator::compile(const QString &oracleSql) const
 {
     StatementPtr statement = SqlParser(oracleSql).parseStatement();
-    auto out = std::make_shared<Translation>();
+    Translation out;
     switch (statement->kind) {
     case Statement::Kind::Block:
-        out->kind = Translation::Kind::Block;
-        out->steps = compileBlock(statement->block);
+        out.kind = Translation::Kind::Block;
+        out.steps = compileBlock(statement->block);
         break;
     case Statement::Kind::SetRole:
-        out->kind = Translation::Kind::SetRole;
-        out->roleName = statement->roleName;
-        out->rolePassword = statement->rolePassword;
+        out.kind = Translation::Kind::SetRole;
+        out.roleName = statement->roleName;
+        out.rolePassword = statement->rolePassword;
         break;
     default:
-        out->kind = Translation::Kind::Statement;
-        out->sql = generator().statement(*statement);
+        out.kind = Translation::Kind::Statement;
+        out.sql = generator().statement(*statement);
         break;
     }
-    return out;
+    return TranslationPtr::make(std::move(out));
 }
 
 std::vector<BlockStep> OracleTranslator::compileBlock(const std::vector<PlStatement> &block) const

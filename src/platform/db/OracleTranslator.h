@@ -3,6 +3,7 @@
 #include "Dialect.h"
 #include "RoutineCatalog.h"
 #include "SqlAst.h"
+#include "TextMap.h"
 #include "Translation.h"
 
 #include <QHash>
@@ -13,20 +14,21 @@ namespace korva::db {
 class SqlGenerator;
 
 // Oracle statement text -> the engine's statement text and parameter order.
-// Translations are cached by text; the routine catalog must outlive the translator.
+// Translations are cached by text (found by the identity of the text's data first); the
+// routine catalog must outlive the translator. One thread only.
 class OracleTranslator {
 public:
     OracleTranslator(Dialect dialect, const RoutineCatalog *catalog);
 
-    std::shared_ptr<const Translation> translate(const QString &oracleSql);
+    TranslationPtr translate(const QString &oracleSql);
     // The block of a procedure kept as Oracle text in the engine's catalog.
-    std::shared_ptr<const Translation> procedureBody(const RoutineInfo &routine);
+    TranslationPtr procedureBody(const RoutineInfo &routine);
     void clearCache();
 
     Dialect dialect() const { return m_dialect; }
 
 private:
-    std::shared_ptr<const Translation> compile(const QString &oracleSql) const;
+    TranslationPtr compile(const QString &oracleSql) const;
     std::vector<BlockStep> compileBlock(const std::vector<ast::PlStatement> &block) const;
     BlockStep compileIf(const ast::PlStatement &statement, size_t branch) const;
     BlockStep compileCall(const ast::Expr &call) const;
@@ -35,7 +37,8 @@ private:
 
     Dialect m_dialect;
     const RoutineCatalog *m_catalog;
-    QHash<QString, std::shared_ptr<const Translation>> m_cache;
+    TextMap<TranslationPtr> m_cache;
+    QHash<QString, TranslationPtr> m_procedures;
     mutable QHash<QString, ast::ExprPtr> m_functionBodies;
 };
 

@@ -2,6 +2,7 @@
 
 #include "DatabaseError.h"
 #include "PostgresCursor.h"
+#include "PostgresRowStream.h"
 #include "PostgresStatementScope.h"
 #include "PostgresSystemObjects.h"
 #include "PostgresValues.h"
@@ -84,6 +85,11 @@ PostgresEngine::PostgresEngine(pg_conn *connection)
 
 PostgresEngine::~PostgresEngine()
 {
+    try {
+        finishStreaming();
+    } catch (const DatabaseError &) {
+        // The connection failed: nothing more comes from it.
+    }
     if (PQstatus(m_connection) == CONNECTION_OK && PQtransactionStatus(m_connection) != PQTRANS_INERROR) {
         try {
             leaveConnection();
@@ -126,20 +132,47 @@ std::unique_ptr<PostgresEngine> PostgresEngine::attach(const QVariant &driverHan
     return std::make_unique<PostgresEngine>(connection);
 }
 
+PostgresResult PostgresEngine::execPrepared(const PostgresStatement &statement, const std::vector<QVariant> &binds)
+{
+    if (statement.parameterTypes.size() != binds.size())
+        throw DatabaseError(QStringLiteral("statement expects %1 parameter(s), %2 given")
+                                .arg(statement.parameterTypes.size())
+                                .arg(binds.size()));
+    const ParameterTexts parameters(binds);
+    return PostgresResult(PQexecPrepared(m_connection, statement.name.constData(), parameters.count(),
+                                         parameters.values(), nullptr, nullptr, 0));
+}
+
+void PostgresEngine::finishStreaming()
+{
+    if (PostgresRowStream *stream = m_stream) {
+        m_stream = nullptr;
+        stream->takeRest();
+    }
+}
+
 PostgresResult PostgresEngine::run(const QString &text, const std::vector<QVariant> &binds)
 {
+    finishStreaming();
+    if (m_batchDepth > 0) {
+        // Ran once in this batch already: its plan fits, and a failure now is undone
+        // with the whole batch, so it needs no savepoint of its own.
+        const PostgresStatement *proven = m_statements.find(text, binds);
+        if (proven && proven->batch == m_batch) {
+            PostgresResult result = execPrepared(*proven, binds);
+            if (!result.succeeded())
+                throw DatabaseError(postgresErrorText(result.get(), postgresConnectionMessage(m_connection)));
+            return result;
+        }
+    }
     PostgresStatementScope scope(m_connection);
     for (int attempt = 0;; ++attempt) {
-        const PostgresStatement &statement = m_statements.statement(text, binds, [&] { scope.undo(); });
-        if (statement.parameterTypes.size() != binds.size())
-            throw DatabaseError(QStringLiteral("statement expects %1 parameter(s), %2 given")
-                                    .arg(statement.parameterTypes.size())
-                                    .arg(binds.size()));
-        const ParameterTexts parameters(binds);
-        PostgresResult result(PQexecPrepared(m_connection, statement.name.constData(), parameters.count(),
-                                             parameters.values(), nullptr, nullptr, 0));
+        PostgresStatement &statement = m_statements.statement(text, binds, [&] { scope.undo(); });
+        PostgresResult result = execPrepared(statement, binds);
         if (result.succeeded()) {
             scope.release();
+            if (m_batchDepth > 0)
+                statement.batch = m_batch;
             return result;
         }
         const QString state = postgresSqlState(result.get());
@@ -162,12 +195,46 @@ QVariant PostgresEngine::singleValue(const QString &text, const std::vector<QVar
 
 void PostgresEngine::command(const QByteArray &sql)
 {
+    finishStreaming();
     postgresCommand(m_connection, sql);
 }
 
 std::unique_ptr<Cursor> PostgresEngine::query(const EngineSql &sql, const std::vector<QVariant> &binds)
 {
-    return std::make_unique<PostgresCursor>(run(sql.text, binds));
+    finishStreaming();
+    const bool inTransactionBefore = inTransaction();
+    auto scope = std::make_unique<PostgresStatementScope>(m_connection);
+    for (int attempt = 0;; ++attempt) {
+        const PostgresStatement &statement = m_statements.statement(sql.text, binds, [&] { scope->undo(); });
+        if (statement.parameterTypes.size() != binds.size())
+            throw DatabaseError(QStringLiteral("statement expects %1 parameter(s), %2 given")
+                                    .arg(statement.parameterTypes.size())
+                                    .arg(binds.size()));
+        const ParameterTexts parameters(binds);
+        if (!PQsendQueryPrepared(m_connection, statement.name.constData(), parameters.count(), parameters.values(),
+                                 nullptr, nullptr, 0))
+            throw DatabaseError(postgresErrorText(nullptr, postgresConnectionMessage(m_connection)));
+        PQsetSingleRowMode(m_connection); // refused: the rows come in one result, which the stream reads as well
+        PostgresResult first(PQgetResult(m_connection));
+        if (first.succeeded()) {
+            auto stream = std::make_unique<PostgresRowStream>(m_connection, std::move(first), std::move(scope),
+                                                              [this] { m_stream = nullptr; });
+            m_stream = stream.get();
+            m_streamInTransaction = inTransactionBefore;
+            return stream;
+        }
+        const QString state = postgresSqlState(first.get());
+        const QString message = postgresErrorText(first.get(), postgresConnectionMessage(m_connection));
+        while (PGresult *rest = PQgetResult(m_connection))
+            PQclear(rest);
+        // 26000: the statement is gone (DISCARD ALL); 0A000: its plan no longer fits the tables.
+        if (attempt == 0 && (state == QLatin1String("26000") || state == QLatin1String("0A000"))) {
+            scope->undo();
+            m_statements.forget(sql.text);
+            continue;
+        }
+        throw DatabaseError(message);
+    }
 }
 
 qint64 PostgresEngine::execute(const EngineSql &sql, const std::vector<QVariant> &binds)
@@ -181,6 +248,7 @@ qint64 PostgresEngine::execute(const EngineSql &sql, const std::vector<QVariant>
 
 void PostgresEngine::checkSyntax(const QString &text)
 {
+    finishStreaming();
     PostgresStatementScope scope(m_connection);
     const PostgresResult result(PQprepare(m_connection, "", text.toUtf8().constData(), 0, nullptr));
     if (!result.succeeded())
@@ -198,6 +266,7 @@ void PostgresEngine::begin()
 
 void PostgresEngine::commitTransaction()
 {
+    finishStreaming();
     m_implicitSavepoints.reset();
     const PostgresResult result = postgresCommand(m_connection, "COMMIT");
     // A transaction that had failed ends with ROLLBACK, without an error of its own.
@@ -221,6 +290,8 @@ void PostgresEngine::rollback()
 
 bool PostgresEngine::inTransaction() const
 {
+    if (m_stream)
+        return m_streamInTransaction; // the connection says "active" while the rows come in
     const PGTransactionStatusType status = PQtransactionStatus(m_connection);
     return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
 }
@@ -246,6 +317,18 @@ void PostgresEngine::releaseSavepoint(const QString &name)
 void PostgresEngine::rollbackToSavepoint(const QString &name)
 {
     command("ROLLBACK TO SAVEPOINT " + quotedIdentifier(name).toUtf8());
+}
+
+void PostgresEngine::beginBatch()
+{
+    if (m_batchDepth++ == 0)
+        ++m_batch;
+}
+
+void PostgresEngine::endBatch()
+{
+    if (m_batchDepth > 0)
+        --m_batchDepth;
 }
 
 void PostgresEngine::setContext(const QString &nameSpace, const QString &attribute, const QVariant &value)
@@ -292,6 +375,7 @@ void PostgresEngine::createSystemObjects()
 
 void PostgresEngine::runScript(const QString &script)
 {
+    finishStreaming();
     // A transaction of its own when the caller has none: the script is all or nothing.
     const bool own = !inTransaction();
     if (own)
@@ -315,6 +399,7 @@ void PostgresEngine::runScript(const QString &script)
 
 void PostgresEngine::refreshCatalog()
 {
+    finishStreaming();
     m_statements.clear();
     loadSchemas();
     loadRoutines();

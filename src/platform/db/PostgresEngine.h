@@ -17,7 +17,11 @@ namespace korva::db {
 // The session context (company, user) is made of session settings of the connection
 // ("korva.empresa"), so it belongs to the database session as on Oracle. Server
 // routines are PL/pgSQL functions and procedures; a package routine pkg.name of a
-// schema is the function schema.pkg__name.
+// schema is the function schema.pkg__name. A query's rows stream in as the server sends
+// them (PostgresRowStream); any other use of the connection first reads the rest of
+// an unfinished stream into memory.
+class PostgresRowStream;
+
 class PostgresEngine : public SqlEngine {
 public:
     explicit PostgresEngine(pg_conn *connection);
@@ -40,6 +44,8 @@ public:
     void savepoint(const QString &name) override;
     void releaseSavepoint(const QString &name) override;
     void rollbackToSavepoint(const QString &name) override;
+    void beginBatch() override;
+    void endBatch() override;
 
     void setContext(const QString &nameSpace, const QString &attribute, const QVariant &value) override;
     QVariant context(const QString &nameSpace, const QString &attribute) override;
@@ -55,6 +61,9 @@ public:
 
 private:
     PostgresResult run(const QString &text, const std::vector<QVariant> &binds);
+    // The connection is needed for something else: an unfinished stream reads its rest.
+    void finishStreaming();
+    PostgresResult execPrepared(const PostgresStatement &statement, const std::vector<QVariant> &binds);
     QVariant singleValue(const QString &text, const std::vector<QVariant> &binds);
     void command(const QByteArray &sql);
     void enterConnection();
@@ -70,6 +79,10 @@ private:
     // Savepoints opened since a savepoint began the transaction itself; the release
     // of the last of them commits (SQLite's and Oracle's blocks behave so).
     std::optional<int> m_implicitSavepoints;
+    PostgresRowStream *m_stream = nullptr; // the query whose rows are still coming in
+    bool m_streamInTransaction = false;    // the connection's state before that query
+    int m_batchDepth = 0;
+    quint64 m_batch = 0; // numbers the write batches
 };
 
 } // namespace korva::db

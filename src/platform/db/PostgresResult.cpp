@@ -14,7 +14,7 @@ bool PostgresResult::succeeded() const
     if (!m_result)
         return false;
     const ExecStatusType status = PQresultStatus(m_result.get());
-    return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+    return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK || status == PGRES_SINGLE_TUPLE;
 }
 
 } // namespace korva::db

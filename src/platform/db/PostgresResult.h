@@ -17,7 +17,7 @@ public:
 
     pg_result *get() const { return m_result.get(); }
     explicit operator bool() const { return m_result != nullptr; }
-    // Command finished, with or without rows.
+    // Command finished, with or without rows, or one row of a streamed query.
     bool succeeded() const;
 
 private:

@@ -74,40 +74,56 @@ PostgresStatementCache::~PostgresStatementCache()
     clear();
 }
 
-const PostgresStatement &PostgresStatementCache::statement(const QString &text, const std::vector<QVariant> &binds,
-                                                           const std::function<void()> &afterFailure)
+QString PostgresStatementCache::widenedKey(const PostgresStatement &base, const QString &text,
+                                           const std::vector<QVariant> &binds, std::vector<unsigned int> *types)
 {
-    auto it = m_statements.constFind(text);
-    const PostgresStatement *found = it != m_statements.constEnd()
-        ? &it.value()
-        : &prepare(text, text, std::vector<unsigned int>(binds.size(), 0), binds, afterFailure);
-    std::vector<unsigned int> types = found->parameterTypes;
-    QString key = text;
-    bool widened = false;
-    for (size_t i = 0; i < types.size() && i < binds.size(); ++i) {
-        if (needsNumeric(types[i], binds[i])) {
-            types[i] = pgtype::Numeric;
-            key += QStringLiteral("\x01") + QString::number(i);
-            widened = true;
+    QString key;
+    for (size_t i = 0; i < base.parameterTypes.size() && i < binds.size(); ++i) {
+        if (!needsNumeric(base.parameterTypes[i], binds[i]))
+            continue;
+        if (key.isEmpty())
+            key = text;
+        key += QStringLiteral("\x01") + QString::number(i);
+    }
+    if (types && !key.isEmpty()) {
+        *types = base.parameterTypes;
+        for (size_t i = 0; i < types->size(); ++i) {
+            const bool widen = i < binds.size() && needsNumeric((*types)[i], binds[i]);
+            (*types)[i] = widen ? pgtype::Numeric : (*types)[i] == pgtype::Numeric ? pgtype::Numeric : 0;
         }
     }
-    if (!widened)
-        return *found;
-    it = m_statements.constFind(key);
-    if (it != m_statements.constEnd())
-        return it.value();
-    for (size_t i = 0; i < types.size(); ++i)
-        if (types[i] != pgtype::Numeric)
-            types[i] = 0; // the others stay the server's choice
-    return prepare(key, text, types, binds, afterFailure);
+    return key;
 }
 
-const PostgresStatement &PostgresStatementCache::prepare(const QString &key, const QString &text,
-                                                         std::vector<unsigned int> types,
-                                                         const std::vector<QVariant> &binds,
-                                                         const std::function<void()> &afterFailure)
+PostgresStatement *PostgresStatementCache::find(const QString &text, const std::vector<QVariant> &binds)
 {
-    if (m_statements.size() >= cacheLimit)
+    PostgresStatement *base = m_statements.find(text);
+    if (!base)
+        return nullptr;
+    const QString key = widenedKey(*base, text, binds, nullptr);
+    return key.isEmpty() ? base : m_statements.find(key);
+}
+
+PostgresStatement &PostgresStatementCache::statement(const QString &text, const std::vector<QVariant> &binds,
+                                                     const std::function<void()> &afterFailure)
+{
+    PostgresStatement *base = m_statements.find(text);
+    if (!base)
+        base = &prepare(text, text, std::vector<unsigned int>(binds.size(), 0), binds, afterFailure);
+    std::vector<unsigned int> types;
+    const QString key = widenedKey(*base, text, binds, &types);
+    if (key.isEmpty())
+        return *base;
+    if (PostgresStatement *widened = m_statements.find(key))
+        return *widened;
+    return prepare(key, text, types, binds, afterFailure); // the others stay the server's choice
+}
+
+PostgresStatement &PostgresStatementCache::prepare(const QString &key, const QString &text,
+                                                   std::vector<unsigned int> types, const std::vector<QVariant> &binds,
+                                                   const std::function<void()> &afterFailure)
+{
+    if (m_statements.size() >= size_t(cacheLimit))
         clear();
     PostgresStatement statement;
     statement.name = m_prefix + QByteArray::number(++m_counter);
@@ -136,26 +152,19 @@ const PostgresStatement &PostgresStatementCache::prepare(const QString &key, con
     const int count = PQnparams(described.get());
     for (int i = 0; i < count; ++i)
         statement.parameterTypes.push_back(PQparamtype(described.get(), i));
-    return m_statements.insert(key, std::move(statement)).value();
+    return m_statements.insert(key, std::move(statement));
 }
 
 void PostgresStatementCache::forget(const QString &text)
 {
-    for (auto it = m_statements.begin(); it != m_statements.end();) {
-        if (it.key() == text || it.key().startsWith(text + QStringLiteral("\x01"))) {
-            deallocate(it.value().name);
-            it = m_statements.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    const QString widened = text + QStringLiteral("\x01");
+    m_statements.eraseIf([&](const QString &key) { return key == text || key.startsWith(widened); },
+                         [this](const PostgresStatement &statement) { deallocate(statement.name); });
 }
 
 void PostgresStatementCache::clear()
 {
-    for (const PostgresStatement &statement : std::as_const(m_statements))
-        deallocate(statement.name);
-    m_statements.clear();
+    m_statements.clear([this](const PostgresStatement &statement) { deallocate(statement.name); });
 }
 
 void PostgresStatementCache::deallocate(const QByteArray &name)

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "TextMap.h"
+
 #include <QByteArray>
-#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -14,6 +15,7 @@ namespace korva::db {
 struct PostgresStatement {
     QByteArray name;
     std::vector<unsigned int> parameterTypes; // as the server took them
+    quint64 batch = 0; // the write batch in which it last ran without failing
 };
 
 // Statements prepared on the server, by their text. Parameters are sent without a
@@ -29,21 +31,27 @@ public:
 
     // Prepares on first use; throws DatabaseError with the server's message.
     // afterFailure runs after every failed attempt, before the next one.
-    const PostgresStatement &statement(const QString &text, const std::vector<QVariant> &binds,
-                                       const std::function<void()> &afterFailure);
+    PostgresStatement &statement(const QString &text, const std::vector<QVariant> &binds,
+                                 const std::function<void()> &afterFailure);
+    // The statement for these binds when it is prepared already; null otherwise.
+    PostgresStatement *find(const QString &text, const std::vector<QVariant> &binds);
     // The server no longer has the statement (or it must be planned anew).
     void forget(const QString &text);
     // Drops every statement from the server.
     void clear();
 
 private:
-    const PostgresStatement &prepare(const QString &key, const QString &text, std::vector<unsigned int> types,
-                                     const std::vector<QVariant> &binds, const std::function<void()> &afterFailure);
+    PostgresStatement &prepare(const QString &key, const QString &text, std::vector<unsigned int> types,
+                               const std::vector<QVariant> &binds, const std::function<void()> &afterFailure);
+    // The key of a statement whose parameters must be widened to numeric for these binds
+    // (":a * 10" with a fraction), with the types to prepare it with; empty key when none.
+    static QString widenedKey(const PostgresStatement &base, const QString &text, const std::vector<QVariant> &binds,
+                              std::vector<unsigned int> *types);
     void deallocate(const QByteArray &name);
 
     pg_conn *m_connection;
     QByteArray m_prefix;
-    QHash<QString, PostgresStatement> m_statements;
+    TextMap<PostgresStatement> m_statements;
     quint64 m_counter = 0;
 };
 

@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QTimeZone>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <libpq-fe.h>
 
@@ -130,6 +131,84 @@ std::optional<QByteArray> postgresParameterText(const QVariant &value)
     }
 }
 
+namespace {
+
+bool parseWhole(const char *begin, const char *end, qint64 &value)
+{
+    const auto [rest, error] = std::from_chars(begin, end, value);
+    return error == std::errc() && rest == end;
+}
+
+bool parseReal(const char *begin, const char *end, double &value)
+{
+    const auto [rest, error] = std::from_chars(begin, end, value);
+    return error == std::errc() && rest == end && std::isfinite(value);
+}
+
+// numericValue() for the plain forms "-123", "12.500", "12.000"; anything else is Other.
+CellValue numericCell(const char *data, int length)
+{
+    CellValue cell;
+    const char *end = data + length;
+    const char *dot = nullptr;
+    bool integral = true;
+    for (const char *p = data; p < end; ++p) {
+        if (*p == '.' && !dot)
+            dot = p;
+        else if (*p == '-' && p == data)
+            continue;
+        else if (*p < '0' || *p > '9')
+            return cell;
+        else if (dot && *p != '0')
+            integral = false;
+    }
+    if (integral && parseWhole(data, dot ? dot : end, cell.integer)) {
+        cell.kind = CellValue::Kind::Integer;
+        return cell;
+    }
+    if (parseReal(data, end, cell.real))
+        cell.kind = CellValue::Kind::Real;
+    return cell;
+}
+
+} // namespace
+
+CellValue readPostgresCell(const char *data, int length, unsigned int typeOid)
+{
+    CellValue cell;
+    switch (typeOid) {
+    case pgtype::Int2:
+    case pgtype::Int4:
+    case pgtype::Int8:
+    case pgtype::Oid:
+        if (parseWhole(data, data + length, cell.integer))
+            cell.kind = CellValue::Kind::Integer;
+        return cell;
+    case pgtype::Numeric:
+        return numericCell(data, length);
+    case pgtype::Float4:
+    case pgtype::Float8:
+        if (parseReal(data, data + length, cell.real))
+            cell.kind = CellValue::Kind::Real;
+        return cell;
+    case pgtype::Bool:
+    case pgtype::Date:
+    case pgtype::Timestamp:
+    case pgtype::TimestampTz:
+    case pgtype::Bytea:
+        return cell;
+    default:
+        if (length == 0) {
+            cell.kind = CellValue::Kind::Null;
+        } else {
+            cell.kind = CellValue::Kind::Text;
+            cell.utf8 = data;
+            cell.size = length;
+        }
+        return cell;
+    }
+}
+
 QVariant readPostgresValue(const char *data, int length, unsigned int typeOid)
 {
     const QByteArray text = QByteArray::fromRawData(data, length);
@@ -188,6 +267,39 @@ FieldKind fieldKindOfPostgresType(unsigned int typeOid)
         return FieldKind::Blob;
     default:
         return FieldKind::Unknown;
+    }
+}
+
+namespace {
+
+// PostgreSQL folds plain names to lower case where Oracle folds them to upper case:
+// a name without capitals is reported as Oracle reports it ("QTD", not "qtd").
+QString oracleColumnName(const char *name)
+{
+    const QString text = QString::fromUtf8(name);
+    for (const QChar c : text)
+        if (c.isUpper())
+            return text;
+    return text.toUpper();
+}
+
+} // namespace
+
+void postgresColumns(const pg_result *result, std::vector<ColumnInfo> &columns, std::vector<unsigned int> &types)
+{
+    const int count = PQnfields(result);
+    columns.clear();
+    types.clear();
+    columns.reserve(size_t(count));
+    types.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        const unsigned int type = PQftype(result, i);
+        ColumnInfo info;
+        info.name = oracleColumnName(PQfname(result, i));
+        info.declaredType = postgresTypeName(type);
+        info.kind = fieldKindOfPostgresType(type);
+        columns.push_back(std::move(info));
+        types.push_back(type);
     }
 }
 

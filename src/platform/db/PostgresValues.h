@@ -1,11 +1,13 @@
 #pragma once
 
+#include "Cursor.h"
 #include "FieldKind.h"
 
 #include <QByteArray>
 #include <QVariant>
 
 #include <optional>
+#include <vector>
 
 struct pg_result;
 
@@ -18,7 +20,11 @@ namespace korva::db {
 std::optional<QByteArray> postgresParameterText(const QVariant &value);
 // A cell of a text-format result, by the type of its column.
 QVariant readPostgresValue(const char *data, int length, unsigned int typeOid);
+// The same cell unboxed where that is plain (numbers, texts); Other for the rest.
+CellValue readPostgresCell(const char *data, int length, unsigned int typeOid);
 FieldKind fieldKindOfPostgresType(unsigned int typeOid);
+// The columns of a result as Cursor describes them, with their type numbers.
+void postgresColumns(const pg_result *result, std::vector<ColumnInfo> &columns, std::vector<unsigned int> &types);
 QString postgresTypeName(unsigned int typeOid);
 // The server's message of a failed command (primary text and detail), or the
 // connection's when there is no result.

@@ -3,25 +3,47 @@
 #include "Database.h"
 #include "DatabaseError.h"
 #include "QueryObserver.h"
+#include "RowStore.h"
 #include "SqlToken.h"
+#include "UpdatePlan.h"
 #include "UpdateSql.h"
+#include "WriteBatch.h"
 
 #include <QSet>
 #include <algorithm>
+#include <optional>
 
 namespace korva::db {
 
-const QVariant &QueryRow::oldValue(int index) const
+void QueryRow::Deleter::operator()(QueryRow *row) const
 {
-    return original ? (*original)[size_t(index)] : values[size_t(index)];
+    if (row->inStore)
+        row->~QueryRow(); // the store frees the memory
+    else
+        delete row;
 }
 
 namespace {
 
-FieldKind inferKind(const std::vector<std::unique_ptr<QueryRow>> &rows, int column)
+FieldKind inferKind(const std::vector<QueryRowPtr> &rows, int column)
 {
     for (const auto &row : rows) {
-        const QVariant &v = row->values[size_t(column)];
+        const RowValues &values = row->values;
+        switch (values.kind(column)) {
+        case RowValues::Kind::Null:
+            continue;
+        case RowValues::Kind::Integer:
+        case RowValues::Kind::Real:
+            return FieldKind::Number;
+        case RowValues::Kind::SharedText:
+        case RowValues::Kind::Utf8Text:
+            return FieldKind::Text;
+        case RowValues::Kind::DateTime:
+            return FieldKind::DateTime;
+        case RowValues::Kind::Boxed:
+            break;
+        }
+        const QVariant v = values.value(column);
         if (v.isNull())
             continue;
         switch (v.typeId()) {
@@ -104,6 +126,18 @@ void Query::setDatabase(Database *database)
         m_database->registerQuery(this);
 }
 
+QString Query::sqlText() const
+{
+    // The lines are shared with m_joinedFrom, so any edit of them detaches: the
+    // usual case costs a pointer comparison.
+    if (m_sql.constData() != m_joinedFrom.constData() || m_sql.size() != m_joinedFrom.size()) {
+        if (m_sql != m_joinedFrom || m_sql.isEmpty())
+            m_joined = m_sql.join(u'\n');
+        m_joinedFrom = m_sql;
+    }
+    return m_joined;
+}
+
 void Query::syncParams()
 {
     const QString text = sqlText();
@@ -159,23 +193,7 @@ void Query::open()
     fire(beforeOpen);
     syncParams();
     auto cursor = m_database->openQuery(sqlText(), m_params);
-    const int columns = cursor->columnCount();
-    std::vector<std::unique_ptr<QueryRow>> rows;
-    while (cursor->next()) {
-        auto row = std::make_unique<QueryRow>();
-        row->values.reserve(size_t(columns));
-        for (int i = 0; i < columns; ++i)
-            row->values.push_back(cursor->value(i));
-        rows.push_back(std::move(row));
-    }
-    m_fields.clear();
-    for (int i = 0; i < columns; ++i) {
-        FieldKind kind = cursor->column(i).kind;
-        if (kind == FieldKind::Unknown)
-            kind = inferKind(rows, i);
-        m_fields.push_back(std::make_unique<Field>(*this, i, cursor->column(i).name, kind));
-    }
-    m_rows = std::move(rows);
+    readRows(*cursor);
     m_deleted.clear();
     m_pending.clear();
     m_current = m_rows.empty() ? -1 : 0;
@@ -188,6 +206,46 @@ void Query::open()
     fire(afterScroll);
 }
 
+void Query::readRows(Cursor &cursor)
+{
+    const int columns = cursor.columnCount();
+    auto store = std::make_unique<RowStore>(columns);
+    std::vector<QueryRowPtr> rows;
+    while (cursor.next()) {
+        QueryRowPtr row(store->newRow());
+        RowValues &values = row->values;
+        for (int i = 0; i < columns; ++i) {
+            const CellValue cell = cursor.cell(i);
+            switch (cell.kind) {
+            case CellValue::Kind::Null:
+                break;
+            case CellValue::Kind::Integer:
+                values.initialize(i, RowValues::Kind::Integer, cell.integer);
+                break;
+            case CellValue::Kind::Real:
+                values.initialize(i, RowValues::Kind::Real, cell.real);
+                break;
+            case CellValue::Kind::Text:
+                store->put(values, i, cell.utf8, cell.size);
+                break;
+            case CellValue::Kind::Other:
+                values.set(i, cursor.value(i));
+                break;
+            }
+        }
+        rows.push_back(std::move(row));
+    }
+    m_fields.clear();
+    for (int i = 0; i < columns; ++i) {
+        FieldKind kind = cursor.column(i).kind;
+        if (kind == FieldKind::Unknown)
+            kind = inferKind(rows, i);
+        m_fields.push_back(std::make_unique<Field>(*this, i, cursor.column(i).name, kind));
+    }
+    m_rows = std::move(rows);
+    m_store = std::move(store);
+}
+
 void Query::close()
 {
     if (!isActive())
@@ -196,6 +254,8 @@ void Query::close()
     m_rows.clear();
     m_deleted.clear();
     m_pending.clear();
+    m_editBackup = RowValues();
+    m_store.reset();
     m_fields.clear();
     m_current = -1;
     m_bof = m_eof = true;
@@ -257,11 +317,6 @@ void Query::requireRow() const
     requireActive();
     if (m_current < 0)
         throw DatabaseError(QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(m_name));
-}
-
-QueryRow *Query::currentRow() const
-{
-    return m_current >= 0 && m_current < int(m_rows.size()) ? m_rows[size_t(m_current)].get() : nullptr;
 }
 
 void Query::checkBrowse()
@@ -343,7 +398,7 @@ bool Query::locate(const QString &fieldName, const QVariant &value)
     const Field &f = fieldByName(fieldName);
     const QString wanted = Field::textOf(value);
     for (int i = 0; i < int(m_rows.size()); ++i) {
-        const QVariant &v = m_rows[size_t(i)]->values[size_t(f.index())];
+        const QVariant v = m_rows[size_t(i)]->values.value(f.index());
         if (Field::textOf(v) == wanted && v.isNull() == (!value.isValid() || value.isNull())) {
             moveTo(i + 1);
             return true;
@@ -368,9 +423,8 @@ void Query::append()
 
 void Query::insertAt(int position)
 {
-    auto row = std::make_unique<QueryRow>();
-    row->values.resize(m_fields.size());
-    row->blobModified.assign(m_fields.size(), false);
+    QueryRowPtr row(new QueryRow);
+    row->values = RowValues(int(m_fields.size()));
     row->status = QueryRow::Status::Inserted;
     m_rows.insert(m_rows.begin() + position, std::move(row));
     const int previous = m_current;
@@ -392,10 +446,9 @@ void Query::edit()
     fire(beforeEdit);
     QueryRow *row = currentRow();
     m_editBackup = row->values;
-    m_editBlobBackup = row->blobModified;
     m_statusBackup = row->status;
-    if (!row->original)
-        row->original = std::make_unique<std::vector<QVariant>>(row->values);
+    if (row->original.isEmpty())
+        row->original = row->values;
     setState(State::Edit);
     fire(afterEdit);
 }
@@ -421,8 +474,8 @@ void Query::post()
             throw;
         }
         row->status = QueryRow::Status::Unchanged;
-        row->original.reset();
-        row->blobModified.assign(m_fields.size(), false);
+        row->original = RowValues();
+        row->values.clearBlobModified();
     }
     setState(State::Browse);
     fire(afterPost);
@@ -443,10 +496,9 @@ void Query::cancel()
     } else {
         QueryRow *row = currentRow();
         row->values = m_editBackup;
-        row->blobModified = m_editBlobBackup;
         row->status = m_statusBackup;
         if (row->status == QueryRow::Status::Unchanged)
-            row->original.reset();
+            row->original = RowValues();
         m_state = State::Browse;
         notifyData(-1);
     }
@@ -464,7 +516,7 @@ void Query::deleteRow()
         cancel();
     requireRow();
     fire(beforeDelete);
-    std::unique_ptr<QueryRow> row = std::move(m_rows[size_t(m_current)]);
+    QueryRowPtr row = std::move(m_rows[size_t(m_current)]);
     if (!m_cachedUpdates && m_updateObject) {
         try {
             writeNow(*row, int(UpdateSql::Kind::Delete));
@@ -524,21 +576,30 @@ void Query::applyUpdates()
         throw DatabaseError(QStringLiteral("%1: no update statements to apply the changes").arg(m_name));
     if (!m_database)
         throw DatabaseError(QStringLiteral("query %1 has no database").arg(m_name));
+    std::optional<UpdatePlan> plans[3];
+    WriteBatch batch(m_database->engine());
     for (QueryRow *row : m_pending) {
+        UpdateSql::Kind kind;
         switch (row->status) {
         case QueryRow::Status::Inserted:
-            m_updateObject->apply(*m_database, *this, *row, UpdateSql::Kind::Insert);
+            kind = UpdateSql::Kind::Insert;
             break;
         case QueryRow::Status::Modified:
-            m_updateObject->apply(*m_database, *this, *row, UpdateSql::Kind::Modify);
+            kind = UpdateSql::Kind::Modify;
             break;
         case QueryRow::Status::Deleted:
-            m_updateObject->apply(*m_database, *this, *row, UpdateSql::Kind::Delete);
+            kind = UpdateSql::Kind::Delete;
             break;
         case QueryRow::Status::Unchanged:
-            break;
+        default:
+            continue;
         }
+        std::optional<UpdatePlan> &plan = plans[int(kind)];
+        if (!plan)
+            plan.emplace(m_updateObject->plan(*m_database, *this, kind));
+        UpdateSql::apply(*plan, *this, *row, kind);
     }
+    batch.keep();
 }
 
 void Query::commitUpdates()
@@ -547,8 +608,8 @@ void Query::commitUpdates()
         if (row->status == QueryRow::Status::Deleted)
             continue;
         row->status = QueryRow::Status::Unchanged;
-        row->original.reset();
-        row->blobModified.assign(m_fields.size(), false);
+        row->original = RowValues();
+        row->values.clearBlobModified();
     }
     m_pending.clear();
     m_deleted.clear();
@@ -566,22 +627,22 @@ void Query::cancelUpdates()
         case QueryRow::Status::Inserted: {
             const auto pos = std::find_if(m_rows.begin(), m_rows.end(), [row](const auto &r) { return r.get() == row; });
             if (pos != m_rows.end())
-                m_rows.erase(pos);
-            break;
+                m_rows.erase(pos); // frees the row: nothing below may touch it
+            continue;
         }
         case QueryRow::Status::Modified:
-            if (row->original)
-                row->values = *row->original;
+            if (!row->original.isEmpty())
+                row->values = row->original;
             break;
         case QueryRow::Status::Deleted: {
             const auto pos = std::find_if(m_deleted.begin(), m_deleted.end(), [row](const auto &r) { return r.get() == row; });
             if (pos == m_deleted.end())
                 break;
-            std::unique_ptr<QueryRow> back = std::move(*pos);
+            QueryRowPtr back = std::move(*pos);
             m_deleted.erase(pos);
             const int at = std::clamp(back->deletedAt, 0, int(m_rows.size()));
-            if (back->original)
-                back->values = *back->original;
+            if (!back->original.isEmpty())
+                back->values = back->original;
             back->status = QueryRow::Status::Unchanged;
             m_rows.insert(m_rows.begin() + at, std::move(back));
             continue;
@@ -589,15 +650,13 @@ void Query::cancelUpdates()
         case QueryRow::Status::Unchanged:
             break;
         }
-        if (row->status != QueryRow::Status::Inserted) {
-            row->status = QueryRow::Status::Unchanged;
-            row->original.reset();
-            row->blobModified.assign(m_fields.size(), false);
-        }
+        row->status = QueryRow::Status::Unchanged;
+        row->original = RowValues();
+        row->values.clearBlobModified();
     }
     for (auto &row : m_rows) {
-        row->original.reset();
-        row->blobModified.assign(m_fields.size(), false);
+        row->original = RowValues();
+        row->values.clearBlobModified();
     }
     m_pending.clear();
     m_deleted.clear();
@@ -614,39 +673,33 @@ QVariant Query::rowValue(int row, int fieldIndex) const
 {
     if (row < 0 || row >= int(m_rows.size()) || fieldIndex < 0 || fieldIndex >= int(m_fields.size()))
         return QVariant();
-    const QVariant &raw = m_rows[size_t(row)]->values[size_t(fieldIndex)];
-    if (raw.isNull() || !raw.isValid())
-        return QVariant();
-    switch (m_fields[size_t(fieldIndex)]->kind()) {
-    case FieldKind::Number:
-        return raw.toDouble();
-    case FieldKind::Integer:
-        return raw.toLongLong();
-    default:
-        return raw;
-    }
+    return m_rows[size_t(row)]->values.typedValue(fieldIndex, m_fields[size_t(fieldIndex)]->kind());
 }
 
-const QVariant &Query::currentValue(int index) const
+QVariant Query::currentValue(int index) const
 {
-    static const QVariant none;
     const QueryRow *row = currentRow();
-    return row ? row->values[size_t(index)] : none;
+    return row ? row->values.value(index) : QVariant();
 }
 
-const QVariant &Query::currentOldValue(int index) const
+QVariant Query::currentOldValue(int index) const
 {
-    static const QVariant none;
     const QueryRow *row = currentRow();
     if (!row || row->status == QueryRow::Status::Inserted)
-        return none;
-    return row->oldValue(index);
+        return QVariant();
+    return row->oldValues().value(index);
+}
+
+bool Query::currentIsNull(int index) const
+{
+    const QueryRow *row = currentRow();
+    return !row || row->values.isNull(index);
 }
 
 bool Query::currentBlobModified(int index) const
 {
     const QueryRow *row = currentRow();
-    return row && size_t(index) < row->blobModified.size() && row->blobModified[size_t(index)];
+    return row && row->values.blobModified(index);
 }
 
 void Query::setCurrentValue(int index, const QVariant &value)
@@ -655,11 +708,9 @@ void Query::setCurrentValue(int index, const QVariant &value)
         throw DatabaseError(QStringLiteral("%1: Dataset not in edit or insert mode").arg(m_name));
     QueryRow *row = currentRow();
     const Field &f = *m_fields[size_t(index)];
-    row->values[size_t(index)] = convertForKind(f.kind(), value);
-    if (f.isBlob()) {
-        row->blobModified.resize(m_fields.size(), false);
-        row->blobModified[size_t(index)] = true;
-    }
+    row->values.set(index, convertForKind(f.kind(), value));
+    if (f.isBlob())
+        row->values.setBlobModified(index, true);
     notifyData(index);
 }
 

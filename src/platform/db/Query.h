@@ -2,6 +2,7 @@
 
 #include "Field.h"
 #include "Params.h"
+#include "RowValues.h"
 
 #include <QStringList>
 #include <functional>
@@ -10,20 +11,27 @@
 
 namespace korva::db {
 
+class Cursor;
 class Database;
 class QueryObserver;
+class RowStore;
 class UpdateSql;
 
 struct QueryRow {
-    enum class Status { Unchanged, Modified, Inserted, Deleted };
-    std::vector<QVariant> values;
-    std::unique_ptr<std::vector<QVariant>> original; // as read, kept from the first change on
+    enum class Status : quint8 { Unchanged, Modified, Inserted, Deleted };
+    RowValues values;   // with the "large object changed" flags
+    RowValues original; // as read, kept from the first change on (empty until then)
     Status status = Status::Unchanged;
-    std::vector<bool> blobModified;
-    int deletedAt = -1; // where a deleted row stood, for cancelUpdates
+    bool inStore = false; // in the memory of the query's RowStore
+    int deletedAt = -1;   // where a deleted row stood, for cancelUpdates
 
-    const QVariant &oldValue(int index) const;
+    const RowValues &oldValues() const { return original.isEmpty() ? values : original; }
+
+    struct Deleter {
+        void operator()(QueryRow *row) const;
+    };
 };
+using QueryRowPtr = std::unique_ptr<QueryRow, QueryRow::Deleter>;
 
 // A data set over one statement: the rows are read into memory when it opens, a
 // current row, browse / edit / insert states, before/after events, and cached
@@ -47,7 +55,8 @@ public:
     QStringList &sql() { return m_sql; }
     const QStringList &sql() const { return m_sql; }
     void setSql(const QStringList &lines) { m_sql = lines; }
-    QString sqlText() const { return m_sql.join(u'\n'); }
+    // The lines joined; kept between calls while the lines stay the same.
+    QString sqlText() const;
 
     // Parameters named in the statement; throws when the statement has no such name.
     Param &paramByName(const QString &name);
@@ -99,7 +108,10 @@ public:
     UpdateSql *updateObject() const { return m_updateObject; }
     void setUpdateObject(UpdateSql *update) { m_updateObject = update; }
     bool updatesPending() const;
-    void applyUpdates();  // writes every pending change; the cache stays until commitUpdates
+    // Writes every pending change; the cache stays until commitUpdates. Inside a
+    // transaction the changes are written all or nothing: a failure undoes what this
+    // call wrote and leaves the transaction usable.
+    void applyUpdates();
     void commitUpdates(); // the written changes become the rows as read
     void cancelUpdates(); // every cached change is undone, deleted rows come back
 
@@ -113,8 +125,14 @@ public:
     void removeObserver(QueryObserver *observer);
 
     // Used by Field.
-    const QVariant &currentValue(int index) const;
-    const QVariant &currentOldValue(int index) const;
+    QVariant currentValue(int index) const;
+    QVariant currentTypedValue(int index, FieldKind kind) const
+    {
+        const QueryRow *row = currentRow();
+        return row ? row->values.typedValue(index, kind) : QVariant();
+    }
+    QVariant currentOldValue(int index) const;
+    bool currentIsNull(int index) const;
     bool currentBlobModified(int index) const;
     void setCurrentValue(int index, const QVariant &value);
 
@@ -132,21 +150,27 @@ private:
     void notifyData(int field);
     void setState(State state);
     void writeNow(QueryRow &row, int kind);
+    void readRows(Cursor &cursor);
     void markPending(QueryRow *row);
     void syncParams();
-    QueryRow *currentRow() const;
+    QueryRow *currentRow() const
+    {
+        return m_current >= 0 && m_current < int(m_rows.size()) ? m_rows[size_t(m_current)].get() : nullptr;
+    }
 
     Database *m_database = nullptr;
     QString m_name;
     QStringList m_sql;
     Params m_params;
     QString m_paramsFor; // the statement text the parameter list was made for
+    mutable QStringList m_joinedFrom; // the lines m_joined was made of
+    mutable QString m_joined;
     std::vector<std::unique_ptr<Field>> m_fields;
-    std::vector<std::unique_ptr<QueryRow>> m_rows;
-    std::vector<std::unique_ptr<QueryRow>> m_deleted;
+    std::unique_ptr<RowStore> m_store; // the memory of the rows read: outlives them
+    std::vector<QueryRowPtr> m_rows;
+    std::vector<QueryRowPtr> m_deleted;
     std::vector<QueryRow *> m_pending; // changed rows in the order of their first change
-    std::vector<QVariant> m_editBackup;
-    std::vector<bool> m_editBlobBackup;
+    RowValues m_editBackup;
     QueryRow::Status m_statusBackup = QueryRow::Status::Unchanged;
     int m_current = -1;
     bool m_eof = true;

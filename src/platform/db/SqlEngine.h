@@ -31,6 +31,11 @@ public:
     virtual void savepoint(const QString &name) = 0;
     virtual void releaseSavepoint(const QString &name) = 0;
     virtual void rollbackToSavepoint(const QString &name) = 0;
+    // Between these the caller undoes the writes as a whole when one fails (a savepoint
+    // of its own, WriteBatch): a statement needs no protection of its own then. Nested
+    // calls count.
+    virtual void beginBatch() {}
+    virtual void endBatch() {}
 
     // Session context of the connection (namespace and attribute upper case).
     virtual void setContext(const QString &nameSpace, const QString &attribute, const QVariant &value) = 0;

@@ -40,4 +40,9 @@ QVariant SqliteCursor::value(int index) const
     return readSqliteColumn(m_lease->get(), index, m_columns[size_t(index)].kind);
 }
 
+CellValue SqliteCursor::cell(int index) const
+{
+    return readSqliteCell(m_lease->get(), index, m_columns[size_t(index)].kind);
+}
+
 } // namespace korva::db

@@ -16,6 +16,7 @@ public:
     const ColumnInfo &column(int index) const override { return m_columns[size_t(index)]; }
     bool next() override;
     QVariant value(int index) const override;
+    CellValue cell(int index) const override;
 
 private:
     std::unique_ptr<SqliteStatementLease> m_lease;

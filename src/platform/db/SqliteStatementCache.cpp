@@ -7,7 +7,7 @@
 namespace korva::db {
 
 namespace {
-constexpr int cacheLimit = 256;
+constexpr size_t cacheLimit = 256;
 }
 
 SqliteStatementCache::~SqliteStatementCache()
@@ -15,14 +15,8 @@ SqliteStatementCache::~SqliteStatementCache()
     clear();
 }
 
-sqlite3_stmt *SqliteStatementCache::take(const QString &text)
+sqlite3_stmt *SqliteStatementCache::prepare(const QString &text)
 {
-    const auto it = m_idle.find(text);
-    if (it != m_idle.end()) {
-        sqlite3_stmt *statement = it.value();
-        m_idle.erase(it);
-        return statement;
-    }
     sqlite3_stmt *statement = nullptr;
     const QByteArray utf8 = text.toUtf8();
     if (sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &statement, nullptr) != SQLITE_OK) {
@@ -35,27 +29,41 @@ sqlite3_stmt *SqliteStatementCache::take(const QString &text)
     return statement;
 }
 
-void SqliteStatementCache::give(const QString &text, sqlite3_stmt *statement)
+sqlite3_stmt *SqliteStatementCache::take(const QString &text, Entry **entry)
+{
+    *entry = nullptr;
+    Entry *found = m_statements.find(text);
+    if (found && !found->busy) {
+        found->busy = true;
+        *entry = found;
+        return found->statement;
+    }
+    sqlite3_stmt *statement = prepare(text);
+    if (!found) {
+        if (m_statements.size() >= cacheLimit)
+            clear();
+        *entry = &m_statements.insert(text, {statement, true});
+    }
+    return statement;
+}
+
+void SqliteStatementCache::give(Entry *entry, quint64 generation, sqlite3_stmt *statement)
 {
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
-    if (m_idle.contains(text) || m_idle.size() >= cacheLimit) {
+    if (entry && generation == m_generation)
+        entry->busy = false;
+    else
         sqlite3_finalize(statement);
-        return;
-    }
-    m_idle.insert(text, statement);
 }
 
 void SqliteStatementCache::clear()
 {
-    for (sqlite3_stmt *statement : std::as_const(m_idle))
-        sqlite3_finalize(statement);
-    m_idle.clear();
-}
-
-SqliteStatementLease::~SqliteStatementLease()
-{
-    m_cache->give(m_text, m_statement);
+    m_statements.clear([](Entry &entry) {
+        if (!entry.busy)
+            sqlite3_finalize(entry.statement);
+    });
+    ++m_generation;
 }
 
 } // namespace korva::db

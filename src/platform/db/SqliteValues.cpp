@@ -95,6 +95,49 @@ void bindSqliteValue(sqlite3_stmt *statement, int index, const QVariant &value)
     }
 }
 
+namespace {
+
+// What readSqliteColumn tries to read as a date.
+bool mayBeDate(const char *data, int size, FieldKind kind)
+{
+    return kind == FieldKind::DateTime || (kind == FieldKind::Unknown && size == 19 && data[4] == '-');
+}
+
+} // namespace
+
+CellValue readSqliteCell(sqlite3_stmt *statement, int index, FieldKind kind)
+{
+    CellValue cell;
+    switch (sqlite3_column_type(statement, index)) {
+    case SQLITE_INTEGER:
+        cell.kind = CellValue::Kind::Integer;
+        cell.integer = sqlite3_column_int64(statement, index);
+        break;
+    case SQLITE_FLOAT:
+        cell.kind = CellValue::Kind::Real;
+        cell.real = sqlite3_column_double(statement, index);
+        break;
+    case SQLITE_TEXT: {
+        const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(statement, index));
+        const int size = sqlite3_column_bytes(statement, index);
+        if (size == 0) {
+            cell.kind = CellValue::Kind::Null;
+        } else if (!mayBeDate(data, size, kind)) {
+            cell.kind = CellValue::Kind::Text;
+            cell.utf8 = data;
+            cell.size = size;
+        }
+        break;
+    }
+    case SQLITE_NULL:
+        cell.kind = CellValue::Kind::Null;
+        break;
+    default:
+        break;
+    }
+    return cell;
+}
+
 QVariant readSqliteColumn(sqlite3_stmt *statement, int index, FieldKind kind)
 {
     switch (sqlite3_column_type(statement, index)) {
@@ -112,7 +155,7 @@ QVariant readSqliteColumn(sqlite3_stmt *statement, int index, FieldKind kind)
         if (size == 0)
             return QVariant();
         const QString text = QString::fromUtf8(data, size);
-        if (kind == FieldKind::DateTime || (kind == FieldKind::Unknown && size == 19 && data[4] == '-')) {
+        if (mayBeDate(data, size, kind)) {
             const QDateTime date = parseSqliteDate(text);
             if (date.isValid())
                 return QVariant(date);

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <utility>
 #include <vector>
 
 namespace korva::db {
@@ -41,6 +42,48 @@ struct Translation {
     std::vector<BlockStep> steps;
     QString roleName;
     QString rolePassword; // a secret: never logged nor shown
+};
+
+// A translation shared between the translator's cache and whoever runs it, on one
+// thread: the count is a plain integer, as a cached lookup must cost next to nothing
+// (std::shared_ptr's atomic count alone would be a good part of it).
+class TranslationPtr {
+public:
+    TranslationPtr() = default;
+    static TranslationPtr make(Translation translation)
+    {
+        TranslationPtr p;
+        p.m_shared = new Shared{std::move(translation), 1};
+        return p;
+    }
+    TranslationPtr(const TranslationPtr &other) : m_shared(other.m_shared)
+    {
+        if (m_shared)
+            ++m_shared->count;
+    }
+    TranslationPtr(TranslationPtr &&other) noexcept : m_shared(other.m_shared) { other.m_shared = nullptr; }
+    TranslationPtr &operator=(TranslationPtr other) noexcept
+    {
+        std::swap(m_shared, other.m_shared);
+        return *this;
+    }
+    ~TranslationPtr()
+    {
+        if (m_shared && --m_shared->count == 0)
+            delete m_shared;
+    }
+
+    const Translation *get() const { return m_shared ? &m_shared->translation : nullptr; }
+    const Translation *operator->() const { return get(); }
+    const Translation &operator*() const { return m_shared->translation; }
+    explicit operator bool() const { return m_shared != nullptr; }
+
+private:
+    struct Shared {
+        Translation translation;
+        int count;
+    };
+    Shared *m_shared = nullptr;
 };
 
 } // namespace korva::db

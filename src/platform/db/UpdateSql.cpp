@@ -4,6 +4,7 @@
 #include "DatabaseError.h"
 #include "Query.h"
 #include "SqlToken.h"
+#include "UpdatePlan.h"
 
 namespace korva::db {
 
@@ -29,24 +30,22 @@ bool UpdateSql::isCommentOnly(const QString &text)
     }
 }
 
+UpdatePlan UpdateSql::plan(Database &db, const Query &query, Kind kind) const
+{
+    return UpdatePlan(db, query, statement(kind));
+}
+
 void UpdateSql::apply(Database &db, const Query &query, const QueryRow &row, Kind kind) const
 {
-    const QString text = statement(kind).join(u'\n');
-    if (isCommentOnly(text))
+    UpdatePlan ready = plan(db, query, kind);
+    apply(ready, query, row, kind);
+}
+
+void UpdateSql::apply(UpdatePlan &plan, const Query &query, const QueryRow &row, Kind kind)
+{
+    if (plan.writesNothing())
         return;
-    Params params;
-    for (const QString &name : bindVariableNames(text)) {
-        if (params.contains(name))
-            continue;
-        const bool old = name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive);
-        const QString fieldName = old ? name.mid(4) : name;
-        const Field *field = query.findField(fieldName);
-        if (!field)
-            throw DatabaseError(QStringLiteral("%1: Field '%2' not found").arg(query.objectName(), fieldName));
-        const QVariant &raw = old ? row.oldValue(field->index()) : row.values[size_t(field->index())];
-        params.set(name, raw, field->kind());
-    }
-    const qint64 rows = db.execSql(text, params);
+    const qint64 rows = plan.apply(row);
     if (kind != Kind::Insert && rows == 0)
         throw DatabaseError(QStringLiteral("%1: o registro foi alterado ou excluído por outro usuário (nenhuma linha atingida)")
                                 .arg(query.objectName().isEmpty() ? QStringLiteral("Query") : query.objectName()));

@@ -6,6 +6,7 @@ namespace korva::db {
 
 class Database;
 class Query;
+class UpdatePlan;
 struct QueryRow;
 
 // The insert, modify and delete statements of a query with cached updates.
@@ -21,7 +22,11 @@ public:
     QStringList &deleteSql() { return m_delete; }
     const QStringList &statement(Kind kind) const;
 
+    // Writes one row. Throws DatabaseError when a modify or delete touches no row.
     void apply(Database &db, const Query &query, const QueryRow &row, Kind kind) const;
+    // The same for many rows: the statement made ready once (see UpdatePlan).
+    UpdatePlan plan(Database &db, const Query &query, Kind kind) const;
+    static void apply(UpdatePlan &plan, const Query &query, const QueryRow &row, Kind kind);
 
     static bool isCommentOnly(const QString &text);
 

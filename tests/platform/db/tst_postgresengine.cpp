@@ -74,6 +74,9 @@ private slots:
     void routinesFromTheCatalog();
     void transactionsAndErrors();
     void failedStatementLeavesTheTransactionGoing();
+    void rowsComeInWhileTheConnectionServesOthers_data();
+    void rowsComeInWhileTheConnectionServesOthers();
+    void queryFailingHalfwayLeavesTheTransactionGoing();
     void parametersTakeTheTypeOfTheirPlace_data();
     void parametersTakeTheTypeOfTheirPlace();
     void datesAndBlobsRoundTrip();
@@ -323,6 +326,60 @@ void PostgresEngineTest::failedStatementLeavesTheTransactionGoing()
     db().execSql(QStringLiteral("update k.item set nome = 'Depois' where id = 2"));
     db().commit();
     QCOMPARE(rows(QStringLiteral("select nome from k.item where id in (2, 3) order by id")), QStringLiteral("Depois;Antes"));
+}
+
+void PostgresEngineTest::rowsComeInWhileTheConnectionServesOthers_data()
+{
+    QTest::addColumn<bool>("inTransaction");
+    QTest::newRow("on its own") << false;
+    QTest::newRow("in a transaction") << true;
+}
+
+// The rows of a query arrive as the server sends them; a statement run before the last
+// of them has come in finds the connection free, and the rows still come, in order.
+void PostgresEngineTest::rowsComeInWhileTheConnectionServesOthers()
+{
+    QFETCH(bool, inTransaction);
+    if (inTransaction)
+        db().startTransaction();
+    auto outer = db().openQuery(QStringLiteral("select id, nome from k.item order by id"));
+    QVERIFY(outer->next());
+    QVERIFY(outer->next());
+    QCOMPARE(db().inTransaction(), inTransaction);
+    db().execSql(QStringLiteral("update k.item set nome = 'Fio' where id = 2"));
+    QCOMPARE(rows(QStringLiteral("select nome from k.item where id = 2")), QStringLiteral("Fio"));
+    QStringList rest;
+    while (outer->next())
+        rest << valueText(outer->value(0));
+    QCOMPARE(rest.join(u';'), QStringLiteral("3;4;5;6;7;8"));
+    auto halfway = db().openQuery(QStringLiteral("select id from k.item order by id"));
+    QVERIFY(halfway->next());
+    halfway.reset(); // left with rows still coming
+    QCOMPARE(db().inTransaction(), inTransaction);
+    if (inTransaction)
+        db().commit();
+    QCOMPARE(rows(QStringLiteral("select count(*) from k.item where nome = 'Fio'")), QStringLiteral("1"));
+}
+
+void PostgresEngineTest::queryFailingHalfwayLeavesTheTransactionGoing()
+{
+    db().startTransaction();
+    db().execSql(QStringLiteral("update k.cor set nome = 'Verde' where id = 2"));
+    auto cursor = db().openQuery(QStringLiteral("select id, 10 / (id - 4) from k.item"));
+    int read = 0;
+    try {
+        while (cursor->next())
+            ++read;
+        QFAIL("a division by zero went by");
+    } catch (const DatabaseError &) {
+    }
+    QVERIFY2(read > 0, "the rows before the failing one come first");
+    QVERIFY(!cursor->next());
+    cursor.reset();
+    db().execSql(QStringLiteral("update k.item set nome = 'Depois' where id = 2"));
+    db().commit();
+    QCOMPARE(rows(QStringLiteral("select nome from k.cor where id = 2")), QStringLiteral("Verde"));
+    QCOMPARE(rows(QStringLiteral("select nome from k.item where id = 2")), QStringLiteral("Depois"));
 }
 
 void PostgresEngineTest::parametersTakeTheTypeOfTheirPlace_data()

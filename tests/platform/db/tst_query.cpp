@@ -5,6 +5,7 @@
 #include "DatabaseFixture.h"
 #include "UpdateSql.h"
 
+#include <QDateTime>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -33,6 +34,11 @@ private slots:
     void oldValuesAndBlobFlag();
     void dataSourceNotifies();
     void closeDataSetsClosesEveryQuery();
+    void queryHoldsWhatTheCursorReads_data();
+    void queryHoldsWhatTheCursorReads();
+    void linesEditedInPlaceAreReadAgain();
+    void applyInTransactionIsAllOrNothing_data();
+    void applyInTransactionIsAllOrNothing();
 
 private:
     QString table();
@@ -388,6 +394,110 @@ void QueryTest::closeDataSetsClosesEveryQuery()
     m_fixture->db().closeDataSets();
     QVERIFY(!other.isActive());
     QVERIFY(!m_query->isActive());
+}
+
+void QueryTest::queryHoldsWhatTheCursorReads_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::newRow("numbers, dates, repeated, unique, long and missing texts")
+        << "select chave, numero, data, caracter, chave || ' ' || caracter junto from korva.clausula_in order by chave";
+    QTest::newRow("large objects") << "select id_ficha_tecnica, descricao, arquivo_pdf, fator from korva_pcp.ficha_tecnica order by 1";
+}
+
+// The rows a query keeps are the values its cursor reads, each of the same type, and
+// its fields hand them out typed by their kind.
+void QueryTest::queryHoldsWhatTheCursorReads()
+{
+    QFETCH(QString, sql);
+    Database &db = m_fixture->db();
+    for (int i = 1; i <= 150; ++i) {
+        // Repeats in one column and new texts in another, long ones and accents, so that a
+        // column both shares its texts and stops trying.
+        QString text = i % 7 == 0 ? QString() : i % 2 ? QStringLiteral("linha %1 ação").arg(i) : QStringLiteral("fixo");
+        if (i % 10 == 0)
+            text = QString(300, u'x') + QString::number(i);
+        db.execSql(QStringLiteral("insert into korva.clausula_in (chave, numero, data, caracter) values (:c, :n, :d, :t)"),
+                   {{"c", i}, {"n", i / 4.0}, {"d", i % 3 ? QVariant() : QVariant(QDateTime(QDate(2025, 1, 1 + i % 28), QTime(i % 24, 30)))},
+                    {"t", text}});
+    }
+    for (int i = 1; i <= 3; ++i)
+        db.execSql(QStringLiteral("insert into korva_pcp.ficha_tecnica (id_ficha_tecnica, tipo, descricao, fator, arquivo_pdf) "
+                                  "values (:i, 'P', :d, 1.5, :b)"),
+                   {{"i", i}, {"d", QStringLiteral("Ficha %1").arg(i)}, {"b", i == 2 ? QVariant() : QVariant(QByteArray("%PDF\0x", 6) + QByteArray::number(i))}});
+    Query query(&db);
+    query.setSql({sql});
+    query.open();
+    auto cursor = db.openQuery(sql);
+    int row = 0;
+    for (query.first(); !query.eof(); query.next(), ++row) {
+        QVERIFY(cursor->next());
+        for (int c = 0; c < cursor->columnCount(); ++c) {
+            const QVariant read = cursor->value(c);
+            const QVariant held = query.currentValue(c);
+            QVERIFY2(read.typeId() == held.typeId() && read == held,
+                     qPrintable(QStringLiteral("row %1, %2: %3 read, %4 held").arg(row).arg(cursor->column(c).name, read.toString(), held.toString())));
+            const Field &field = query.field(c);
+            QCOMPARE(field.isNull(), read.isNull());
+            QCOMPARE(query.rowValue(row, c), field.value());
+            if (field.kind() == FieldKind::Number && !read.isNull())
+                QCOMPARE(field.value(), QVariant(read.toDouble()));
+        }
+    }
+    QVERIFY(!cursor->next());
+    QVERIFY(row > 0);
+}
+
+void QueryTest::linesEditedInPlaceAreReadAgain()
+{
+    m_query->open();
+    QCOMPARE(m_query->fieldCount(), 2);
+    m_query->close();
+    m_query->sql()[0] = QStringLiteral("select u.descricao");
+    m_query->open();
+    QCOMPARE(m_query->fieldCount(), 1);
+    QCOMPARE(m_query->field(0).asString(), QStringLiteral("Metro")); // ordered by the description now
+    m_query->close();
+    m_query->sql().last().replace(QStringLiteral("1"), QStringLiteral("1 desc"));
+    m_query->open();
+    QCOMPARE(m_query->field(0).asString(), QStringLiteral("Quilograma"));
+}
+
+void QueryTest::applyInTransactionIsAllOrNothing_data()
+{
+    QTest::addColumn<bool>("failingModify");
+    QTest::newRow("an insert fails after two modifies") << false;
+    QTest::newRow("the second modify fails") << true;
+}
+
+// A failure inside the caller's transaction undoes every change of the call (a modify
+// that already ran as well) and leaves the transaction usable.
+void QueryTest::applyInTransactionIsAllOrNothing()
+{
+    QFETCH(bool, failingModify);
+    Database &db = m_fixture->db();
+    const QString before = table();
+    m_query->open();
+    m_query->edit();
+    m_query->fieldByName(QStringLiteral("descricao")).setValue(QStringLiteral("Quilo"));
+    m_query->post();
+    m_query->next();
+    m_query->edit();
+    m_query->fieldByName(failingModify ? QStringLiteral("codigo_unidade_medida") : QStringLiteral("descricao"))
+        .setValue(failingModify ? QStringLiteral("PC") : QStringLiteral("Metro linear")); // PC: a key taken
+    m_query->post();
+    if (!failingModify) {
+        m_query->append();
+        m_query->fieldByName(QStringLiteral("codigo_unidade_medida")).setValue(QStringLiteral("KG"));
+        m_query->post();
+    }
+    db.startTransaction();
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, m_query->applyUpdates());
+    QVERIFY(db.inTransaction());
+    QCOMPARE(table(), before);
+    db.execSql(QStringLiteral("insert into korva_mat.unidade_medida (codigo_unidade_medida, descricao) values ('L', 'Litro')"));
+    db.commit();
+    QCOMPARE(table(), QStringLiteral("KG=Quilograma;L=Litro;M=Metro;PC=Peça"));
+    QVERIFY(m_query->updatesPending());
 }
 
 QTEST_GUILESS_MAIN(QueryTest)

@@ -47,6 +47,7 @@ private slots:
     void malformedSqlGivesTheEnginesText();
     void detachingRemovesTheFunctions();
     void twoSessionsShareTheConnection();
+    void oneStatementInTwoCursorsAtOnce();
 
 private:
     QString rows(const QString &sql, const Params &params = {});
@@ -329,6 +330,22 @@ void SqliteEngineTest::twoSessionsShareTheConnection()
     second.reset();
     QSqlQuery plain(m_connection);
     QVERIFY(!plain.exec(QStringLiteral("select ora_concat('a', 'b')")));
+}
+
+// A statement still being read when the same text runs again, and when the engine
+// drops its prepared statements meanwhile.
+void SqliteEngineTest::oneStatementInTwoCursorsAtOnce()
+{
+    const QString text = QStringLiteral("select id from k.item order by id");
+    auto outer = m_db->openQuery(text);
+    QVERIFY(outer->next());
+    QCOMPARE(rows(text), QStringLiteral("1;2;3;4;5;6;7;8"));
+    m_db->engine().refreshCatalog();
+    QVERIFY(outer->next());
+    QCOMPARE(outer->value(0).toInt(), 2);
+    QCOMPARE(rows(text), QStringLiteral("1;2;3;4;5;6;7;8"));
+    outer.reset();
+    QCOMPARE(rows(text), QStringLiteral("1;2;3;4;5;6;7;8"));
 }
 
 QTEST_GUILESS_MAIN(SqliteEngineTest)

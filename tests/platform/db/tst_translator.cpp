@@ -71,6 +71,7 @@ private slots:
     void unsupportedConstructsAreNamed();
     void syntaxErrorsAreMarked();
     void translationsAreCachedButPasswordsAreNot();
+    void cacheFollowsTextsChangedInPlace();
     void postgresText_data();
     void postgresText();
     void postgresHierarchyWalksWithItsOwnFunctions();
@@ -225,6 +226,27 @@ void TranslatorTest::translationsAreCachedButPasswordsAreNot()
     QCOMPARE(role->kind, Translation::Kind::SetRole);
     QCOMPARE(role->rolePassword, QStringLiteral("9ABC"));
     QVERIFY(translator.translate("SET ROLE KORVA_USER IDENTIFIED BY 9ABC").get() != role.get());
+}
+
+// The cache finds a text by its shared data first: a caller's text changed in place
+// after a lookup is a text of its own.
+void TranslatorTest::cacheFollowsTextsChangedInPlace()
+{
+    OracleTranslator translator(Dialect::Sqlite, &m_catalog);
+    QString text = QStringLiteral("select a from t where b = :b");
+    text.detach();
+    const auto first = translator.translate(text);
+    QCOMPARE(translator.translate(text).get(), first.get());
+    text[7] = u'c'; // the cache still holds the old data: this detaches
+    const auto changed = translator.translate(text);
+    QVERIFY(changed.get() != first.get());
+    QVERIFY2(changed->sql.text.contains(QLatin1String(" c "), Qt::CaseInsensitive), qPrintable(changed->sql.text));
+    QVERIFY(!changed->sql.text.contains(QLatin1String(" a "), Qt::CaseInsensitive));
+    const QString copy = QStringLiteral("select a from t where b = :b") + QString();
+    QCOMPARE(translator.translate(copy).get(), first.get()); // equal text, other data
+    const QString lines = QStringList{QStringLiteral("select a from t"), QStringLiteral("where b = :b")}.join(u' ');
+    QCOMPARE(translator.translate(lines).get(), first.get());
+    QCOMPARE(first->sql.paramNames, QStringList{QStringLiteral("B")});
 }
 
 void TranslatorTest::postgresText_data()

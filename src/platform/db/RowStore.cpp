@@ -1,0 +1,138 @@
+#include "RowStore.h"
+
+#include "Query.h"
+#include "RowValues.h"
+
+#include <cstring>
+#include <new>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace korva::db {
+
+namespace {
+
+constexpr size_t largestSlab = 1024 * 1024;
+constexpr int longestShared = 128; // longer texts rarely repeat
+constexpr int trialLookups = 64;   // after these, a column of mostly new texts stops sharing
+constexpr int mostShared = 4096;
+
+// A slab is about to be filled: its pages come in with one call instead of a fault
+// each (what a fault costs shows in the time of opening a large list). Kernels
+// before 5.14 refuse the advice, and the pages then come in one by one as before.
+void populate(char *memory, size_t size)
+{
+#ifdef MADV_POPULATE_WRITE
+    const quintptr page = quintptr(sysconf(_SC_PAGESIZE));
+    const quintptr begin = (reinterpret_cast<quintptr>(memory) + page - 1) & ~(page - 1);
+    const quintptr end = (reinterpret_cast<quintptr>(memory) + size) & ~(page - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_POPULATE_WRITE);
+#else
+    Q_UNUSED(memory);
+    Q_UNUSED(size);
+#endif
+}
+
+quint32 hashOf(const char *bytes, int size)
+{
+    quint32 h = 2166136261u; // FNV-1a
+    for (int i = 0; i < size; ++i)
+        h = (h ^ quint8(bytes[i])) * 16777619u;
+    return h;
+}
+
+} // namespace
+
+RowStore::RowStore(int columns) : m_columnCount(columns), m_columns(size_t(columns)) {}
+
+QueryRow *RowStore::newRow()
+{
+    void *memory = m_rows.allocate(sizeof(QueryRow) + RowValues::bytesFor(m_columnCount), alignof(QueryRow));
+    auto *row = new (memory) QueryRow;
+    row->inStore = true;
+    row->values = RowValues(m_columnCount, static_cast<char *>(memory) + sizeof(QueryRow));
+    return row;
+}
+
+void RowStore::put(RowValues &row, int column, const char *utf8, int size)
+{
+    Column &c = m_columns[size_t(column)];
+    if (!c.off && size <= longestShared) {
+        if (const QString *text = shared(c, utf8, size)) {
+            row.initialize(column, RowValues::Kind::SharedText, text);
+            return;
+        }
+    }
+    row.initialize(column, RowValues::Kind::Utf8Text, keep(utf8, size));
+}
+
+const QString *RowStore::shared(Column &column, const char *utf8, int size)
+{
+    if (column.table.empty())
+        column.table.resize(16);
+    ++column.lookups;
+    const quint32 hash = hashOf(utf8, size);
+    const size_t mask = column.table.size() - 1;
+    size_t i = hash & mask;
+    for (; column.table[i].text; i = (i + 1) & mask) {
+        const Slot &s = column.table[i];
+        if (s.hash == hash && s.size == quint32(size) && std::memcmp(s.utf8, utf8, size_t(size)) == 0)
+            return s.text;
+    }
+    ++column.misses;
+    if ((column.lookups >= trialLookups && column.misses * 2 > column.lookups) || column.used >= mostShared) {
+        column.off = true;
+        return nullptr;
+    }
+    const char *entry = keep(utf8, size);
+    const QString *text = &m_shared.emplace_back(QString::fromUtf8(utf8, size));
+    column.table[i] = {text, entry + sizeof(quint32), quint32(size), hash};
+    if (++column.used * 2 > int(column.table.size()))
+        grow(column);
+    return text;
+}
+
+void RowStore::grow(Column &column)
+{
+    std::vector<Slot> old(column.table.size() * 2); // swapped: old gets the filled one
+    old.swap(column.table);
+    const size_t mask = column.table.size() - 1;
+    for (const Slot &s : old) {
+        if (!s.text)
+            continue;
+        size_t i = s.hash & mask;
+        while (column.table[i].text)
+            i = (i + 1) & mask;
+        column.table[i] = s;
+    }
+}
+
+const char *RowStore::keep(const char *utf8, int size)
+{
+    const quint32 count = quint32(size);
+    char *entry = static_cast<char *>(m_texts.allocate(sizeof count + size_t(size), 1));
+    std::memcpy(entry, &count, sizeof count);
+    std::memcpy(entry + sizeof count, utf8, size_t(size));
+    return entry;
+}
+
+void *RowStore::Slabs::allocate(size_t bytes, size_t alignment)
+{
+    const size_t padding = (alignment - reinterpret_cast<quintptr>(m_free) % alignment) % alignment;
+    if (bytes + padding > m_left) {
+        const size_t size = std::max(bytes + alignment, m_nextSize);
+        m_nextSize = std::min(m_nextSize * 2, largestSlab);
+        m_slabs.push_back(std::make_unique_for_overwrite<char[]>(size));
+        populate(m_slabs.back().get(), size);
+        m_free = m_slabs.back().get();
+        m_left = size;
+        return allocate(bytes, alignment);
+    }
+    char *memory = m_free + padding;
+    m_free += padding + bytes;
+    m_left -= padding + bytes;
+    return memory;
+}
+
+} // namespace korva::db
