@@ -51,7 +51,9 @@ struct QueryRun {
     Lap close;
 };
 
-QueryRun openWalkClose(korva::db::Database &db, const QStringList &sql)
+using Walk = RowTotals (*)(korva::db::Query &);
+
+QueryRun openWalkClose(korva::db::Database &db, const QStringList &sql, Walk walkRows)
 {
     QueryRun run;
     korva::db::Query query(&db);
@@ -60,7 +62,7 @@ QueryRun openWalkClose(korva::db::Database &db, const QStringList &sql)
     query.open();
     run.open = open.lap();
     const Stopwatch walk;
-    run.totals = QueryWalk::walk(query);
+    run.totals = walkRows(query);
     run.walk = walk.lap();
     const Stopwatch close;
     query.close();
@@ -104,13 +106,16 @@ void ListOpenScenario::run(BenchContext &c)
     // Warm-up, and proof that the three sides read the same rows.
     const RowTotals raw = c.baseline.readAll(plain);
     const RowTotals rawTranslated = c.baseline.readAll(translated);
-    const QueryRun first = openWalkClose(db, sql);
-    if (!sameRows(raw, rawTranslated) || !sameRows(raw, first.totals))
-        throw BenchError(QStringLiteral("the sides read different rows: plain %1; translated %2; Query %3")
-                             .arg(describe(raw), describe(rawTranslated), describe(first.totals)));
+    const QueryRun first = openWalkClose(db, sql, QueryWalk::walkTyped);
+    const QueryRun firstValues = openWalkClose(db, sql, QueryWalk::walk);
+    if (!sameRows(raw, rawTranslated) || !sameRows(raw, first.totals) || !sameRows(raw, firstValues.totals))
+        throw BenchError(QStringLiteral("the sides read different rows: plain %1; translated %2; Query %3; "
+                                        "Query through value() %4")
+                             .arg(describe(raw), describe(rawTranslated), describe(first.totals),
+                                  describe(firstValues.totals)));
     c.report.note(QStringLiteral("%1 rows; the same rows on every side (%2)").arg(raw.rows).arg(describe(raw)));
 
-    Samples bound, engineTranslated, query, open, walk, close;
+    Samples bound, engineTranslated, query, open, walk, close, queryValues, walkValues;
     for (int i = 0; i < c.options.repetitions; ++i) {
         const Stopwatch plainClock;
         c.baseline.readAll(plain);
@@ -118,19 +123,24 @@ void ListOpenScenario::run(BenchContext &c)
         const Stopwatch translatedClock;
         c.baseline.readAll(translated);
         engineTranslated.add(translatedClock.lap());
-        const QueryRun run = openWalkClose(db, sql);
+        const QueryRun run = openWalkClose(db, sql, QueryWalk::walkTyped);
         query.add(run.open + run.walk);
         open.add(run.open);
         walk.add(run.walk);
         close.add(run.close);
+        const QueryRun values = openWalkClose(db, sql, QueryWalk::walk);
+        queryValues.add(values.open + values.walk);
+        walkValues.add(values.walk);
     }
     c.report.bound(c.baseline.apiName() + QStringLiteral(", hand-written SQL"), bound);
     c.report.timing(c.baseline.apiName() + QStringLiteral(", the layer's translation"), engineTranslated, bound);
-    const double ratio = c.report.timing(QStringLiteral("Query open + walk of every field"), query, bound);
+    const double ratio = c.report.timing(QStringLiteral("Query open + walk of every field, typed reads"), query, bound);
     c.report.note(QStringLiteral("of which open %1, walk %2; closing (not counted) %3")
                       .arg(BenchReport::duration(open.median(c.report.clock())),
                            BenchReport::duration(walk.median(c.report.clock())),
                            BenchReport::duration(close.median(c.report.clock()))));
+    c.report.timing(QStringLiteral("Query open + walk of every field through value()"), queryValues, bound);
+    c.report.note(QStringLiteral("of which the walk %1").arg(BenchReport::duration(walkValues.median(c.report.clock()))));
     c.report.goal(QStringLiteral("list open <= 1.5x the lower bound"), ratio, 1.5, BenchReport::ratio(ratio));
     reportMemory(c, db, sql, raw);
 }

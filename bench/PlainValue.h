@@ -28,6 +28,9 @@ struct RowTotals {
     qint64 values = 0;    // not null
     double numberSum = 0; // of every numeric value, in reading order
     qint64 rawBytes = 0;  // the values themselves: 8 per number, the bytes of text and blobs
+    // What typed readers saw, kept so that no read can be left out.
+    qint64 textLength = 0;
+    qint64 dates = 0;
 
     bool sameRows(const RowTotals &other) const
     {

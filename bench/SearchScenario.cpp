@@ -67,7 +67,7 @@ DialogRun openAndSearch(korva::db::Database &db)
     korva::db::Query query(&db);
     query.setSql(korva::lookup::ColumnSearchDialog::queryLayout(kCallerSql, QString()));
     query.open();
-    run.listed = QueryWalk::walk(query);
+    run.listed = QueryWalk::walkTyped(query);
     const SearchCondition condition = SearchCondition::build(QStringLiteral("Descrição"), QStringLiteral("Contendo"),
                                                              kTyped, SearchCondition::CaseMode::Maiusculas);
     query.close();
@@ -76,7 +76,7 @@ DialogRun openAndSearch(korva::db::Database &db)
     pattern.value = condition.value;
     pattern.kind = korva::db::FieldKind::Text;
     query.open();
-    run.found = QueryWalk::walk(query);
+    run.found = QueryWalk::walkTyped(query);
     return run;
 }
 

@@ -20,17 +20,7 @@ QVariant Field::value() const
 
 QVariant Field::oldValue() const
 {
-    const QVariant raw = m_query.currentOldValue(m_index);
-    if (raw.isNull())
-        return QVariant();
-    switch (m_kind) {
-    case FieldKind::Number:
-        return raw.toDouble();
-    case FieldKind::Integer:
-        return raw.toLongLong();
-    default:
-        return raw;
-    }
+    return valueOfKind(m_query.currentOldValue(m_index), m_kind);
 }
 
 bool Field::isNull() const
@@ -75,17 +65,25 @@ QString Field::asString() const
 
 double Field::asFloat() const
 {
-    return value().toDouble();
+    double number;
+    return m_query.currentNumber(m_index, m_kind, number) ? number : value().toDouble();
 }
 
 qlonglong Field::asInteger() const
 {
-    return qlonglong(value().toDouble());
+    return qlonglong(asFloat());
 }
 
 QDateTime Field::asDateTime() const
 {
+    if (const QDateTime *date = m_query.currentDateTime(m_index))
+        return *date;
     return value().toDateTime();
+}
+
+QAnyStringView Field::textView() const
+{
+    return m_query.currentTextView(m_index);
 }
 
 QByteArray Field::asBytes() const

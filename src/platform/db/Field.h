@@ -2,6 +2,7 @@
 
 #include "FieldKind.h"
 
+#include <QAnyStringView>
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
@@ -32,6 +33,10 @@ public:
     qlonglong asInteger() const;
     QDateTime asDateTime() const;
     QByteArray asBytes() const;
+    // The text of a text value without a copy, for readers of many rows: valid while
+    // the query stays open and this value is not changed. Empty for null and for values
+    // that are no text (asString() gives their text form).
+    QAnyStringView textView() const;
 
     // Text form of a value as the module compares it: numbers without trailing
     // zeros, dates "dd/MM/yyyy" with the time when it is not midnight.

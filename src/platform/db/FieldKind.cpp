@@ -35,4 +35,18 @@ QString fieldKindName(FieldKind kind)
     return QStringLiteral("unknown");
 }
 
+QVariant valueOfKind(const QVariant &value, FieldKind kind)
+{
+    if (value.isNull())
+        return QVariant();
+    switch (kind) {
+    case FieldKind::Number:
+        return value.toDouble();
+    case FieldKind::Integer:
+        return value.toLongLong();
+    default:
+        return value;
+    }
+}
+
 } // namespace korva::db

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 namespace korva::db {
 
@@ -10,5 +11,8 @@ enum class FieldKind { Unknown, Number, Integer, Text, DateTime, Blob };
 // Maps a declared column type ("NUMBER(10)", "VARCHAR2(60)", "DATE", "BLOB") to a kind.
 FieldKind fieldKindFromDeclaredType(const QString &declaredType);
 QString fieldKindName(FieldKind kind);
+// A value as a field of this kind hands it out: numbers as double, integers as
+// qlonglong, anything else as it is; null stays null.
+QVariant valueOfKind(const QVariant &value, FieldKind kind);
 
 } // namespace korva::db

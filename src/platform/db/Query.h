@@ -131,6 +131,25 @@ public:
         const QueryRow *row = currentRow();
         return row ? row->values.typedValue(index, kind) : QVariant();
     }
+    bool currentNumber(int index, FieldKind kind, double &out) const
+    {
+        const QueryRow *row = currentRow();
+        if (!row) {
+            out = 0;
+            return true;
+        }
+        return row->values.number(index, kind, out);
+    }
+    QAnyStringView currentTextView(int index) const
+    {
+        const QueryRow *row = currentRow();
+        return row ? row->values.textView(index) : QAnyStringView();
+    }
+    const QDateTime *currentDateTime(int index) const
+    {
+        const QueryRow *row = currentRow();
+        return row ? row->values.dateTime(index) : nullptr;
+    }
     QVariant currentOldValue(int index) const;
     bool currentIsNull(int index) const;
     bool currentBlobModified(int index) const;

@@ -159,19 +159,33 @@ QVariant RowValues::value(int column) const
 
 QVariant RowValues::convertedValue(int column, FieldKind fieldKind) const
 {
-    if (isNull(column))
-        return QVariant();
     if (kind(column) == Kind::Integer && fieldKind == FieldKind::Integer)
         return QVariant(qlonglong(load<qint64>(payload(column))));
-    const QVariant raw = value(column);
-    switch (fieldKind) {
-    case FieldKind::Number:
-        return raw.toDouble();
-    case FieldKind::Integer:
-        return raw.toLongLong();
-    default:
-        return raw;
+    return valueOfKind(value(column), fieldKind);
+}
+
+QAnyStringView RowValues::textView(int column) const
+{
+    const char *p = payload(column);
+    switch (kind(column)) {
+    case Kind::SharedText:
+        return QAnyStringView(*load<const QString *>(p));
+    case Kind::Utf8Text: {
+        const char *entry = load<const char *>(p);
+        quint32 size;
+        std::memcpy(&size, entry, sizeof size);
+        return QUtf8StringView(entry + sizeof(quint32), qsizetype(size));
     }
+    case Kind::Boxed: {
+        const QVariant *boxed = load<const QVariant *>(p);
+        if (boxed->typeId() == QMetaType::QString)
+            return QAnyStringView(*static_cast<const QString *>(boxed->constData()));
+        break;
+    }
+    default:
+        break;
+    }
+    return {};
 }
 
 void RowValues::set(int column, const QVariant &value)

@@ -2,11 +2,13 @@
 
 #include "FieldKind.h"
 
+#include <QAnyStringView>
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
 
 #include <cstring>
+#include <new>
 
 namespace korva::db {
 
@@ -56,6 +58,32 @@ public:
             return value(column);
         }
         return convertedValue(column, fieldKind);
+    }
+
+    // Typed reads for readers of many cells, without a QVariant in between.
+    // A number as a field of this kind hands it out through typedValue() (null counts
+    // as 0); false when the value is no number, or would be converted.
+    bool number(int column, FieldKind fieldKind, double &out) const
+    {
+        const Kind k = kind(column);
+        if (k == Kind::Null)
+            out = 0;
+        else if (k == Kind::Integer)
+            out = double(load<qint64>(payload(column)));
+        else if (k == Kind::Real && fieldKind != FieldKind::Integer)
+            out = load<double>(payload(column));
+        else
+            return false;
+        return true;
+    }
+    // The text held, in place: UTF-8 as read, UTF-16 once shared or set. Valid until
+    // the column changes or the row goes; empty for null and for values that are no text.
+    QAnyStringView textView(int column) const;
+    // The date held, in place (same validity); null for any other value.
+    const QDateTime *dateTime(int column) const
+    {
+        return kind(column) == Kind::DateTime ? std::launder(reinterpret_cast<const QDateTime *>(payload(column)))
+                                              : nullptr;
     }
 
     // Replaces what the column held.

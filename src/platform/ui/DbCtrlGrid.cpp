@@ -108,21 +108,13 @@ DbCtrlGrid::DbCtrlGrid(QWidget *parent)
 
 DbCtrlGrid::~DbCtrlGrid() = default;
 
-db::Query *DbCtrlGrid::query() const
-{
-    return m_source ? m_source->dataSet() : nullptr;
-}
-
 void DbCtrlGrid::setDataSource(db::DataSource *source)
 {
-    if (m_source == source)
+    if (!m_link.setSource(source))
         return;
-    for (auto &connection : m_connections)
-        disconnect(connection);
-    m_source = source;
     if (source) {
-        m_connections[0] = connect(source, &db::DataSource::layoutChanged, this, &DbCtrlGrid::refresh);
-        m_connections[1] = connect(source, &db::DataSource::recordChanged, this, &DbCtrlGrid::refresh);
+        m_link.add(connect(source, &db::DataSource::layoutChanged, this, &DbCtrlGrid::refresh));
+        m_link.add(connect(source, &db::DataSource::recordChanged, this, &DbCtrlGrid::refresh));
     }
     bindEditPanel();
     refresh();
@@ -220,7 +212,7 @@ void DbCtrlGrid::followItemLists()
 void DbCtrlGrid::bindEditPanel()
 {
     for (QWidget *control : m_edit.controls)
-        bind(control, m_source);
+        bind(control, m_link.source());
 }
 
 // Shows the rows around the current one: the current row stays in view, and no

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DataSourceLink.h"
+
 #include <QFrame>
 #include <QHash>
 #include <QPointer>
@@ -38,7 +40,7 @@ public:
     explicit DbCtrlGrid(QWidget *parent = nullptr);
     ~DbCtrlGrid() override;
 
-    db::DataSource *dataSource() const { return m_source; }
+    db::DataSource *dataSource() const { return m_link.source(); }
     void setDataSource(db::DataSource *source);
 
     int rowCount() const { return m_rowCount; } // panels visible at once
@@ -63,7 +65,7 @@ private:
         std::vector<QWidget *> controls; // every widget the factory made, in creation order
     };
 
-    db::Query *query() const;
+    db::Query *query() const { return m_link.query(); }
     void rebuild();
     Panel makePanel(bool editable);
     void bindEditPanel();
@@ -77,8 +79,7 @@ private:
     void moveBy(int rows);
     void moveToRow(int row);
 
-    QPointer<db::DataSource> m_source;
-    QMetaObject::Connection m_connections[2];
+    DataSourceLink m_link;
     PanelFactory m_factory;
     int m_rowCount = 8;
     int m_panelHeight = 29;

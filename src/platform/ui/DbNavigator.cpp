@@ -48,21 +48,13 @@ DbNavigator::~DbNavigator() = default;
 
 void DbNavigator::setDataSource(db::DataSource *source)
 {
-    if (m_source == source)
+    if (!m_link.setSource(source))
         return;
-    for (auto &connection : m_connections)
-        disconnect(connection);
-    m_source = source;
     if (source) {
-        m_connections[0] = connect(source, &db::DataSource::layoutChanged, this, &DbNavigator::updateButtons);
-        m_connections[1] = connect(source, &db::DataSource::stateChanged, this, &DbNavigator::updateButtons);
+        m_link.add(connect(source, &db::DataSource::layoutChanged, this, &DbNavigator::updateButtons));
+        m_link.add(connect(source, &db::DataSource::stateChanged, this, &DbNavigator::updateButtons));
     }
     updateButtons();
-}
-
-db::Query *DbNavigator::query() const
-{
-    return m_source ? m_source->dataSet() : nullptr;
 }
 
 void DbNavigator::insertRow()
@@ -88,10 +80,10 @@ void DbNavigator::commitTypedText()
 {
     QWidget *root = window();
     for (DbEdit *edit : root->findChildren<DbEdit *>())
-        if (edit->dataSource() == m_source)
+        if (edit->dataSource() == m_link.source())
             edit->commit();
     for (DbMemo *memo : root->findChildren<DbMemo *>())
-        if (memo->dataSource() == m_source)
+        if (memo->dataSource() == m_link.source())
             memo->commit();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QPointer>
+#include "DataSourceLink.h"
+
 #include <QWidget>
 
 class QToolButton;
@@ -23,7 +24,7 @@ public:
     explicit DbNavigator(QWidget *parent = nullptr);
     ~DbNavigator() override;
 
-    db::DataSource *dataSource() const { return m_source; }
+    db::DataSource *dataSource() const { return m_link.source(); }
     void setDataSource(db::DataSource *source);
 
     QToolButton *insertButton() const { return m_insert; }
@@ -33,14 +34,13 @@ public:
     void deleteRow();
 
 private:
-    db::Query *query() const;
+    db::Query *query() const { return m_link.query(); }
     void commitTypedText();
     void updateButtons();
 
-    QPointer<db::DataSource> m_source;
+    DataSourceLink m_link;
     QToolButton *m_insert;
     QToolButton *m_delete;
-    QMetaObject::Connection m_connections[2];
 };
 
 } // namespace korva::ui

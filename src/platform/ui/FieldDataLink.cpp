@@ -12,19 +12,16 @@ FieldDataLink::FieldDataLink(QObject *parent) : QObject(parent) {}
 
 void FieldDataLink::setDataSource(db::DataSource *source)
 {
-    if (m_source == source)
+    if (!m_link.setSource(source))
         return;
-    for (auto &connection : m_connections)
-        disconnect(connection);
-    m_source = source;
     if (source) {
-        m_connections[0] = connect(source, &db::DataSource::layoutChanged, this, [this] {
+        m_link.add(connect(source, &db::DataSource::layoutChanged, this, [this] {
             emit valueChanged();
             emit editableChanged();
-        });
-        m_connections[1] = connect(source, &db::DataSource::recordChanged, this, &FieldDataLink::valueChanged);
-        m_connections[2] = connect(source, &db::DataSource::stateChanged, this, &FieldDataLink::editableChanged);
-        m_connections[3] = connect(source, &db::DataSource::dataChanged, this, &FieldDataLink::sourceDataChanged);
+        }));
+        m_link.add(connect(source, &db::DataSource::recordChanged, this, &FieldDataLink::valueChanged));
+        m_link.add(connect(source, &db::DataSource::stateChanged, this, &FieldDataLink::editableChanged));
+        m_link.add(connect(source, &db::DataSource::dataChanged, this, &FieldDataLink::sourceDataChanged));
     }
     emit valueChanged();
     emit editableChanged();
@@ -47,11 +44,6 @@ void FieldDataLink::setReadOnly(bool on)
     emit editableChanged();
 }
 
-db::Query *FieldDataLink::query() const
-{
-    return m_source ? m_source->dataSet() : nullptr;
-}
-
 db::Field *FieldDataLink::field() const
 {
     db::Query *q = query();
@@ -70,12 +62,12 @@ bool FieldDataLink::canModify() const
 {
     if (m_readOnly || !field())
         return false;
-    return editing() || (m_source->autoEdit() && !query()->isEmpty());
+    return editing() || (m_link.source()->autoEdit() && !query()->isEmpty());
 }
 
 void FieldDataLink::edit()
 {
-    if (!canModify() || !m_source->edit())
+    if (!canModify() || !m_link.source()->edit())
         throw std::logic_error("the field " + m_fieldName.toStdString() + " cannot be changed now");
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DataSource.h"
+#include "DataSourceLink.h"
 
 #include <QObject>
 #include <QPointer>
@@ -24,12 +25,12 @@ class FieldDataLink : public QObject {
 public:
     explicit FieldDataLink(QObject *parent = nullptr);
 
-    db::DataSource *dataSource() const { return m_source; }
+    db::DataSource *dataSource() const { return m_link.source(); }
     void setDataSource(db::DataSource *source);
     QString fieldName() const { return m_fieldName; }
     void setFieldName(const QString &name);
 
-    db::Query *query() const;
+    db::Query *query() const { return m_link.query(); }
     db::Field *field() const; // nullptr while the query is closed or has no such field
 
     // The control's own read-only switch (on top of what the data set allows).
@@ -51,10 +52,9 @@ signals:
 private:
     void sourceDataChanged(int fieldIndex);
 
-    QPointer<db::DataSource> m_source;
+    DataSourceLink m_link;
     QString m_fieldName;
     bool m_readOnly = false;
-    QMetaObject::Connection m_connections[4];
 };
 
 } // namespace korva::ui

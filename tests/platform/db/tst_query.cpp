@@ -441,6 +441,13 @@ void QueryTest::queryHoldsWhatTheCursorReads()
             QCOMPARE(query.rowValue(row, c), field.value());
             if (field.kind() == FieldKind::Number && !read.isNull())
                 QCOMPARE(field.value(), QVariant(read.toDouble()));
+            // The typed reads say what value() says, without a QVariant.
+            QCOMPARE(field.asFloat(), field.value().toDouble());
+            QCOMPARE(field.asDateTime(), field.value().toDateTime());
+            if (held.typeId() == QMetaType::QString)
+                QCOMPARE(field.textView().toString(), held.toString());
+            else
+                QVERIFY(field.textView().isEmpty());
         }
     }
     QVERIFY(!cursor->next());

@@ -63,6 +63,7 @@ void RowValuesTest::typedAsTheFieldKindSays_data()
     QTest::newRow("numeric text as number") << QVariant(QStringLiteral("1.5")) << FieldKind::Number << QVariant(1.5);
     QTest::newRow("integer as integer") << QVariant(qlonglong(-4)) << FieldKind::Integer << QVariant(qlonglong(-4));
     QTest::newRow("real as integer") << QVariant(2.0) << FieldKind::Integer << QVariant(qlonglong(2));
+    QTest::newRow("fraction as integer") << QVariant(2.75) << FieldKind::Integer << QVariant(QVariant(2.75).toLongLong());
     QTest::newRow("text as text") << QVariant(QStringLiteral("x")) << FieldKind::Text << QVariant(QStringLiteral("x"));
     QTest::newRow("null text as text") << QVariant(QMetaType::fromType<QString>()) << FieldKind::Text << QVariant();
     QTest::newRow("null as number") << QVariant() << FieldKind::Number << QVariant();
@@ -78,6 +79,13 @@ void RowValuesTest::typedAsTheFieldKindSays()
     const QVariant got = row.typedValue(0, fieldKind);
     QCOMPARE(got.typeId(), typed.typeId());
     QCOMPARE(got, typed);
+    // The reads without a QVariant agree where they answer.
+    double number = -1;
+    if (row.number(0, fieldKind, number))
+        QCOMPARE(number, typed.toDouble());
+    else
+        QVERIFY(value.typeId() != QMetaType::LongLong && (value.typeId() != QMetaType::Double || fieldKind == FieldKind::Integer));
+    QCOMPARE(row.textView(0).toString(), value.typeId() == QMetaType::QString ? value.toString() : QString());
 }
 
 void RowValuesTest::copiesAreDeepAndKeepTheFlags()
@@ -130,6 +138,8 @@ void RowValuesTest::storeSharesRepeatsAndKeepsTheRest()
         QCOMPARE(values.kind(0), RowValues::Kind::SharedText);
         const QString unique = i % 50 == 0 ? QString(200, u'y') + QString::number(i) : QStringLiteral("item ção %1").arg(i);
         QCOMPARE(values.value(1), QVariant(unique));
+        QCOMPARE(values.textView(0).toString(), types[i % 3]); // UTF-16, shared
+        QCOMPARE(values.textView(1).toString(), unique);       // UTF-8 or shared, as the column went
     }
     // Mostly new texts: the column stopped sharing after a trial.
     QCOMPARE(rows.back()->values.kind(1), RowValues::Kind::Utf8Text);
