@@ -12,15 +12,6 @@
 
 namespace korva::ui {
 
-namespace {
-
-bool isEditing(const db::Query &query)
-{
-    return query.state() == db::Query::State::Edit || query.state() == db::Query::State::Insert;
-}
-
-} // namespace
-
 QueryTableModel::QueryTableModel(QObject *parent) : QAbstractTableModel(parent) {}
 
 QueryTableModel::~QueryTableModel() = default;
@@ -95,9 +86,7 @@ QVariant QueryTableModel::value(int row, const QString &fieldName) const
 {
     const db::Query *q = query();
     const db::Field *f = q && q->isActive() ? q->findField(fieldName) : nullptr;
-    if (!f || row < 0 || row >= int(m_rows.size()))
-        return QVariant();
-    return m_rows[size_t(row)][size_t(f->index())];
+    return f ? cell(row, f->index()) : QVariant();
 }
 
 int QueryTableModel::currentRow() const
@@ -114,16 +103,20 @@ void QueryTableModel::sourceLayoutChanged()
     // A row added in memory (insert / append): the only layout change that happens
     // while the query is in insert state.
     if (q && q->state() == db::Query::State::Insert && q->fieldCount() == m_fieldCount
-        && q->recordCount() == int(m_rows.size()) + 1) {
-        const int at = q->recNo() - 1;
-        beginInsertRows({}, at, at);
-        m_rows.insert(m_rows.begin() + at, currentValues());
-        endInsertRows();
-        emit footerChanged();
-        emit currentRowChanged(at);
+        && q->recordCount() == m_rowCount + 1) {
+        rowInserted(q->recNo() - 1);
         return;
     }
     reload();
+}
+
+void QueryTableModel::rowInserted(int at)
+{
+    beginInsertRows({}, at, at);
+    ++m_rowCount;
+    endInsertRows();
+    forgetFooter();
+    emit currentRowChanged(at);
 }
 
 void QueryTableModel::sourceRecordChanged()
@@ -131,28 +124,26 @@ void QueryTableModel::sourceRecordChanged()
     emit currentRowChanged(currentRow());
 }
 
-void QueryTableModel::sourceDataChanged(int fieldIndex)
+// A value of the current row changed; the row's colours may follow any of its
+// fields, so the whole row is repainted.
+void QueryTableModel::sourceDataChanged()
 {
-    db::Query *q = query();
     const int row = currentRow();
-    if (!q || row < 0 || row >= int(m_rows.size()) || q->fieldCount() != m_fieldCount)
+    if (row < 0 || row >= m_rowCount)
         return;
-    if (fieldIndex < 0)
-        m_rows[size_t(row)] = currentValues();
-    else
-        m_rows[size_t(row)][size_t(fieldIndex)] = q->field(fieldIndex).value();
     if (columnCount() > 0)
         emit dataChanged(index(row, 0), index(row, columnCount() - 1));
-    emit footerChanged();
+    forgetFooter();
 }
 
 void QueryTableModel::reload()
 {
     beginResetModel();
     rebuildColumns();
-    readRows();
+    const db::Query *q = query();
+    m_rowCount = q && q->isActive() ? q->recordCount() : 0;
     endResetModel();
-    emit footerChanged();
+    forgetFooter();
     emit currentRowChanged(currentRow());
 }
 
@@ -175,63 +166,58 @@ void QueryTableModel::rebuildColumns()
     m_fieldCount = open ? q->fieldCount() : 0;
 }
 
-// The rows are copied from the data set without moving its current record, so no
-// observer hears of a scroll. A query that is being edited keeps what can be known
-// (the current row) until it browses again.
-void QueryTableModel::readRows()
+void QueryTableModel::forgetFooter()
 {
-    m_rows.clear();
-    db::Query *q = query();
-    if (!q || !q->isActive())
-        return;
-    const int count = q->recordCount();
-    if (isEditing(*q)) {
-        m_rows.assign(size_t(count), std::vector<QVariant>(size_t(m_fieldCount)));
-        if (q->recNo() >= 1)
-            m_rows[size_t(q->recNo() - 1)] = currentValues();
-        return;
-    }
-    m_rows.reserve(size_t(count));
-    for (int r = 0; r < count; ++r) {
-        std::vector<QVariant> values;
-        values.reserve(size_t(m_fieldCount));
-        for (int i = 0; i < m_fieldCount; ++i)
-            values.push_back(q->rowValue(r, i));
-        m_rows.push_back(std::move(values));
-    }
-}
-
-std::vector<QVariant> QueryTableModel::currentValues() const
-{
-    std::vector<QVariant> values;
-    db::Query *q = query();
-    values.reserve(size_t(m_fieldCount));
-    for (int i = 0; i < m_fieldCount; ++i)
-        values.push_back(q->field(i).value());
-    return values;
+    m_footerCounts.assign(size_t(m_columns.size()), -1);
+    emit footerChanged();
 }
 
 // --- cells ------------------------------------------------------------------------
+
+// The query's row behind a row of the model, -1 for none. A row the query has
+// inserted before the views heard of it is skipped, so the rows after it keep the
+// places the views know until the insert is announced.
+int QueryTableModel::queryRow(int row) const
+{
+    const db::Query *q = query();
+    if (!q || !q->isActive() || row < 0 || row >= m_rowCount)
+        return -1;
+    const bool unseenInsert = q->state() == db::Query::State::Insert && q->recordCount() == m_rowCount + 1;
+    return unseenInsert && row >= q->recNo() - 1 ? row + 1 : row;
+}
+
+// A value as the query holds it: the row being edited or inserted shows its edit
+// buffer. Empty for a row the query no longer has or a closed query.
+QVariant QueryTableModel::cell(int row, int fieldIndex) const
+{
+    const int at = queryRow(row);
+    return at < 0 || fieldIndex < 0 ? QVariant() : query()->rowValue(at, fieldIndex);
+}
 
 int QueryTableModel::fieldIndexOf(int column) const
 {
     return column >= 0 && column < int(m_fieldIndex.size()) ? m_fieldIndex[size_t(column)] : -1;
 }
 
-db::FieldKind QueryTableModel::kindOf(int column) const
+const db::Field *QueryTableModel::fieldOf(int column) const
 {
     const int f = fieldIndexOf(column);
     const db::Query *q = query();
-    return f >= 0 && q && q->isActive() ? q->field(f).kind() : db::FieldKind::Unknown;
+    return f >= 0 && q && q->isActive() && f < q->fieldCount() ? &q->field(f) : nullptr;
+}
+
+db::FieldKind QueryTableModel::kindOf(int column) const
+{
+    const db::Field *f = fieldOf(column);
+    return f ? f->kind() : db::FieldKind::Unknown;
 }
 
 QString QueryTableModel::displayFormatOf(int column) const
 {
     if (!m_columns[column].displayFormat.isEmpty())
         return m_columns[column].displayFormat;
-    const int f = fieldIndexOf(column);
-    const db::Query *q = query();
-    return f >= 0 && q && q->isActive() ? q->field(f).displayFormat() : QString();
+    const db::Field *f = fieldOf(column);
+    return f ? f->displayFormat() : QString();
 }
 
 QString QueryTableModel::cellText(int row, int column) const
@@ -239,21 +225,21 @@ QString QueryTableModel::cellText(int row, int column) const
     const int f = fieldIndexOf(column);
     if (f < 0)
         return QString();
-    return displayText(m_rows[size_t(row)][size_t(f)], kindOf(column), displayFormatOf(column));
+    return displayText(cell(row, f), kindOf(column), displayFormatOf(column));
 }
 
 bool QueryTableModel::isChecked(int row, int column) const
 {
     const int f = fieldIndexOf(column);
-    if (f < 0 || row < 0 || row >= int(m_rows.size()))
+    if (f < 0)
         return false;
-    const QVariant &v = m_rows[size_t(row)][size_t(f)];
+    const QVariant v = cell(row, f);
     return !v.isNull() && db::Field::textOf(v) == m_columns[column].checkedValue;
 }
 
 int QueryTableModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : m_rowCount;
 }
 
 int QueryTableModel::columnCount(const QModelIndex &parent) const
@@ -271,7 +257,7 @@ QVariant QueryTableModel::data(const QModelIndex &index, int role) const
         return column.checkBox ? QVariant() : QVariant(cellText(index.row(), index.column()));
     case Qt::EditRole: {
         const int f = fieldIndexOf(index.column());
-        return f < 0 ? QVariant() : QVariant(db::Field::textOf(m_rows[size_t(index.row())][size_t(f)]));
+        return f < 0 ? QVariant() : QVariant(db::Field::textOf(cell(index.row(), f)));
     }
     case Qt::CheckStateRole:
         if (column.checkBox)
@@ -412,12 +398,24 @@ QString QueryTableModel::footerText(int column) const
 {
     if (column < 0 || column >= m_columns.size() || m_columns[column].footerFormat.isEmpty())
         return QString();
+    return db::formatNumber(footerCount(column), m_columns[column].footerFormat, QLocale());
+}
+
+// The footer is painted at every move of the current row: the count is kept until a
+// value or the rows change.
+int QueryTableModel::footerCount(int column) const
+{
+    if (m_footerCounts.size() != size_t(m_columns.size()))
+        m_footerCounts.assign(size_t(m_columns.size()), -1);
+    int &count = m_footerCounts[size_t(column)];
+    if (count >= 0)
+        return count;
+    count = 0;
     const int f = fieldIndexOf(column);
-    int count = 0;
-    for (const auto &row : m_rows)
-        if (f >= 0 && !row[size_t(f)].isNull())
+    for (int row = 0; f >= 0 && row < m_rowCount; ++row)
+        if (!cell(row, f).isNull())
             ++count;
-    return db::formatNumber(count, m_columns[column].footerFormat, QLocale());
+    return count;
 }
 
 } // namespace korva::ui

@@ -12,6 +12,7 @@
 #include <vector>
 
 namespace korva::db {
+class Field;
 class Query;
 }
 
@@ -19,7 +20,8 @@ namespace korva::ui {
 
 // A table model over the query of a data source: one row per record in the query's
 // order, one column per configured column (or per field when none is configured).
-// It follows the query's rows, current record and values through the data source.
+// It follows the query's rows, current record and values through the data source and
+// reads each cell from the query when asked, so a long list is held only once.
 // A check-box column flips a row's value with edit + post and never applies the
 // cached updates, so a mark never reaches the database.
 class QueryTableModel : public QAbstractTableModel {
@@ -81,12 +83,16 @@ signals:
 private:
     void sourceLayoutChanged();
     void sourceRecordChanged();
-    void sourceDataChanged(int fieldIndex);
+    void sourceDataChanged();
     void reload();
     void rebuildColumns();
-    void readRows();
-    std::vector<QVariant> currentValues() const;
+    void rowInserted(int at);
+    void forgetFooter();
+    int queryRow(int row) const;
+    QVariant cell(int row, int fieldIndex) const;
     int fieldIndexOf(int column) const;
+    const db::Field *fieldOf(int column) const;
+    int footerCount(int column) const;
     db::FieldKind kindOf(int column) const;
     QString displayFormatOf(int column) const;
     QString cellText(int row, int column) const;
@@ -98,7 +104,8 @@ private:
     QList<GridColumn> m_configured;
     QList<GridColumn> m_columns;
     std::vector<int> m_fieldIndex; // per column: the field's index in a row, -1 when absent
-    std::vector<std::vector<QVariant>> m_rows;
+    int m_rowCount = 0;            // the rows the views have been told about
+    mutable std::vector<int> m_footerCounts; // per column, -1 until counted
     int m_fieldCount = 0;
     bool m_readOnly = false;
     RowColor m_rowColor;
