@@ -62,6 +62,16 @@ void ColourEditorTestCase::openEditor(const std::function<void(TF_CorDetalhe &)>
     });
 }
 
+void ColourEditorTestCase::callEditor(bool inserting)
+{
+    if (inserting) {
+        m_editor->NovoRegistro(*m_query);
+    } else {
+        m_query->moveTo(2);
+        m_editor->AlteraRegistro(*m_query);
+    }
+}
+
 void ColourEditorTestCase::typeInto(korva::ui::DbEdit *edit, const QString &text)
 {
     edit->setFocus();

@@ -30,6 +30,8 @@ protected:
     // The next modal showing runs its real loop with the action inside, once the
     // window is the active one (as a modal window shown is; offscreen it may come late).
     void openEditor(const std::function<void(TF_CorDetalhe &)> &action);
+    // The caller's call of the editor: on a new row, or on the second colour to change it.
+    void callEditor(bool inserting);
     // Selects the box's text and types over it, key by key.
     static void typeInto(korva::ui::DbEdit *edit, const QString &text);
 

@@ -257,12 +257,7 @@ void DetailGrid5Test::closingQuestion()
         messages.scriptAnswer(MessageAnswer::No);
         QTest::mouseClick(e.B_Sair, Qt::LeftButton);
     });
-    if (!inserting)
-        m_query->moveTo(2);
-    if (inserting)
-        m_editor->NovoRegistro(*m_query);
-    else
-        m_editor->AlteraRegistro(*m_query);
+    callEditor(inserting);
     QVERIFY2(failures().isEmpty(), qPrintable(failures()));
     const QString question = QStringLiteral("Dados alterados. Deseja gravar o registro?");
     const QStringList asked = answer == MessageAnswer::Cancel ? QStringList{question, question} : QStringList{question};
@@ -332,12 +327,7 @@ void DetailGrid5Test::failingSaveRollsBackAndKeepsTheRow()
         typeInto(e.edtCodigo, fixedCode);
         QTest::mouseClick(e.B_Grava, Qt::LeftButton);
     });
-    if (!inserting)
-        m_query->moveTo(2);
-    if (inserting)
-        m_editor->NovoRegistro(*m_query);
-    else
-        m_editor->AlteraRegistro(*m_query);
+    callEditor(inserting);
     QVERIFY2(failures().isEmpty(), qPrintable(failures()));
     QVERIFY(open);
     QCOMPARE(state, State::Edit);

@@ -206,12 +206,7 @@ FaultWalksTest::SaveRun FaultWalksTest::runSave(const SaveCase &save, int failAt
             QTest::keyClick(e.edtDescricao, Qt::Key_Escape);
         run.openAtEnd = e.isVisible();
     });
-    if (save.inserting) {
-        m_editor->NovoRegistro(*m_query);
-    } else {
-        m_query->moveTo(2);
-        m_editor->AlteraRegistro(*m_query);
-    }
+    callEditor(save.inserting);
     m_fx->db().setFaultPlan(nullptr);
     run.modalFailures = m_fx->ui().modal().failures().join(u'\n');
     run.final = snapshot();
