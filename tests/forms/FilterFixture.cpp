@@ -7,6 +7,7 @@
 #include "DbNavigator.h"
 #include "StatementSections.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QTest>
 #include <QToolButton>
@@ -82,6 +83,13 @@ QString FilterFixture::tableRows()
 {
     return session.rows(QStringLiteral("select chave, especie from korva_fis.inconsistencia_contabilizacao order by chave"),
                         QStringLiteral("CHAVE|ESPECIE"));
+}
+
+void activate(QDialog &dialog)
+{
+    QApplication::setActiveWindow(&dialog);
+    if (!QTest::qWaitForWindowActive(&dialog))
+        throw std::logic_error("the filter window did not become active");
 }
 
 void chooseItem(QWidget *comboBox, const QString &text)

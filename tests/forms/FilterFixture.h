@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QList>
 
+class QDialog;
+
 namespace korva::forms {
 class TF_FiltroGlobal2;
 }
@@ -41,6 +43,10 @@ public:
     // Every row of the table, whatever the filter: "1|NF;2|NF;...".
     QString tableRows();
 };
+
+// Makes the shown filter window the active one, so that the keys typed reach it;
+// throws std::logic_error when it does not become active.
+void activate(QDialog &dialog);
 
 // A criterion as the user enters it: connector, field, operator, first and second value.
 using TypedCriterion = QStringList;

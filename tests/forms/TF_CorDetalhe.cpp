@@ -4,6 +4,7 @@
 #include "DbGrid.h"
 #include "HandlerGuard.h"
 #include "ModuleSession.h"
+#include "SampleWidgets.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -12,27 +13,6 @@
 
 namespace korva::test {
 
-namespace {
-
-template <typename W>
-W *add(QWidget *parent, QVBoxLayout *layout, const QString &name)
-{
-    auto *widget = new W(parent);
-    widget->setObjectName(name);
-    layout->addWidget(widget);
-    return widget;
-}
-
-korva::ui::GridColumn column(const QString &field, const QString &caption)
-{
-    korva::ui::GridColumn c;
-    c.fieldName = field;
-    c.caption = caption;
-    return c;
-}
-
-} // namespace
-
 TF_CorDetalhe::TF_CorDetalhe(korva::db::DataSource *callerSource, QWidget *parent)
     : TF_DetailGrid5(parent), Q_Processo(korva::forms::ModuleSession::database())
 {
@@ -40,28 +20,28 @@ TF_CorDetalhe::TF_CorDetalhe(korva::db::DataSource *callerSource, QWidget *paren
     setWindowTitle(QStringLiteral("Detalhes Cor"));
     setFixedSize(520, 480);
     auto *layout = new QVBoxLayout(ClientArea);
-    edtCodigo = add<korva::ui::DbEdit>(ClientArea, layout, QStringLiteral("edtCodigo"));
+    edtCodigo = addNamed<korva::ui::DbEdit>(ClientArea, layout, QStringLiteral("edtCodigo"));
     edtCodigo->setDataSource(callerSource);
     edtCodigo->setFieldName(QStringLiteral("ID_COR"));
-    edtDescricao = add<korva::ui::DbEdit>(ClientArea, layout, QStringLiteral("edtDescricao"));
+    edtDescricao = addNamed<korva::ui::DbEdit>(ClientArea, layout, QStringLiteral("edtDescricao"));
     edtDescricao->setDataSource(callerSource);
     edtDescricao->setFieldName(QStringLiteral("DESCRICAO"));
-    b_Pesquisa = add<QToolButton>(ClientArea, layout, QStringLiteral("b_Pesquisa"));
+    b_Pesquisa = addNamed<QToolButton>(ClientArea, layout, QStringLiteral("b_Pesquisa"));
     b_Pesquisa->setAutoRaise(true);
-    b_Limpar = add<QPushButton>(ClientArea, layout, QStringLiteral("b_Limpar"));
+    b_Limpar = addNamed<QPushButton>(ClientArea, layout, QStringLiteral("b_Limpar"));
     b_Limpar->setAutoDefault(false);
 
     Q_Processo.setObjectName(QStringLiteral("Q_Processo"));
     Q_Processo.setSql({QStringLiteral("select id_processo, descricao"), QStringLiteral("  from korva_pcp.processo")});
     DS_Processo.setDataSet(&Q_Processo);
-    DBGrid1 = add<korva::ui::DbGrid>(ClientArea, layout, QStringLiteral("DBGrid1"));
-    DBGrid1->setColumns({column(QStringLiteral("ID_PROCESSO"), QStringLiteral("Processo")),
-                         column(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"))});
+    DBGrid1 = addNamed<korva::ui::DbGrid>(ClientArea, layout, QStringLiteral("DBGrid1"));
+    DBGrid1->setColumns({gridColumn(QStringLiteral("ID_PROCESSO"), QStringLiteral("Processo")),
+                         gridColumn(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"))});
     DBGrid1->setDataSource(&DS_Processo);
-    cxGrid1 = add<korva::ui::DbGrid>(ClientArea, layout, QStringLiteral("cxGrid1"));
+    cxGrid1 = addNamed<korva::ui::DbGrid>(ClientArea, layout, QStringLiteral("cxGrid1"));
     cxGrid1->setKind(korva::ui::DbGrid::Kind::Suite);
     cxGrid1->setDataSource(&DS_Processo);
-    memObs = add<QPlainTextEdit>(ClientArea, layout, QStringLiteral("memObs"));
+    memObs = addNamed<QPlainTextEdit>(ClientArea, layout, QStringLiteral("memObs"));
     korva::ui::connectGuarded(DBGrid1, &korva::ui::DbGrid::titleClicked, this, [this](int c) { CliqueTitulo(DBGrid1, c); });
     // The control the design makes active.
     edtCodigo->setFocus();

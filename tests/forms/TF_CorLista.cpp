@@ -3,23 +3,12 @@
 #include "DbGrid.h"
 #include "FormFactory.h"
 #include "HandlerGuard.h"
+#include "SampleWidgets.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace korva::test {
-
-namespace {
-
-korva::ui::GridColumn column(const QString &field, const QString &caption)
-{
-    korva::ui::GridColumn c;
-    c.fieldName = field;
-    c.caption = caption;
-    return c;
-}
-
-} // namespace
 
 TF_CorLista::TF_CorLista(QWidget *parent) : TF_EntryGrid5(parent)
 {
@@ -39,8 +28,8 @@ TF_CorLista::TF_CorLista(QWidget *parent) : TF_EntryGrid5(parent)
     layout->addWidget(edtBusca);
     DBGrid1 = new korva::ui::DbGrid(ClientArea);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setColumns({column(QStringLiteral("ID_COR"), QStringLiteral("Código")),
-                         column(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"))});
+    DBGrid1->setColumns({gridColumn(QStringLiteral("ID_COR"), QStringLiteral("Código")),
+                         gridColumn(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"))});
     DBGrid1->setDataSource(DS_MainTable);
     layout->addWidget(DBGrid1);
     cxGrid1 = new korva::ui::DbGrid(ClientArea);

@@ -1,4 +1,5 @@
 #include "Abort.h"
+#include "ColourEditorTestCase.h"
 #include "DataSource.h"
 #include "Database.h"
 #include "DbEdit.h"
@@ -32,16 +33,11 @@ using namespace korva::test;
 using namespace korva::ui;
 
 using State = db::Query::State;
-using Action = std::function<void(TF_CorDetalhe &)>;
 
-class DetailGrid5Test : public QObject {
+class DetailGrid5Test : public ColourEditorTestCase {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-
     void toolBarAndMenus();
     void textsFollowTheLanguage_data();
     void textsFollowTheLanguage();
@@ -77,72 +73,9 @@ private slots:
     void titleClickInTheEditor();
 
 private:
-    void openEditor(const Action &action);
-    static void typeInto(DbEdit *edit, const QString &text);
     static QString states(const TF_CorDetalhe &editor);
     QString failures() const { return m_fx->ui().modal().failures().join(u'\n'); }
-
-    std::unique_ptr<FormsFixture> m_fx;
-    std::unique_ptr<db::Query> m_query;
-    std::unique_ptr<db::UpdateSql> m_update;
-    std::unique_ptr<db::DataSource> m_source;
-    std::unique_ptr<TF_CorDetalhe> m_editor;
 };
-
-void DetailGrid5Test::initTestCase()
-{
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-}
-
-// The caller: a query of colours with cached updates, as a list window holds it.
-void DetailGrid5Test::init()
-{
-    m_fx = std::make_unique<FormsFixture>();
-    m_fx->logIn(QStringLiteral("ADMIN"));
-    m_query = std::make_unique<db::Query>(&m_fx->db());
-    m_query->setObjectName(QStringLiteral("MainTable"));
-    m_query->setSql({QStringLiteral("select id_cor, descricao from korva_pcp.cor order by id_cor")});
-    m_update = std::make_unique<db::UpdateSql>();
-    m_update->insertSql() = {
-        QStringLiteral("insert into korva_pcp.cor (id_cor, descricao) values (:id_cor, :descricao)")};
-    m_update->modifySql() = {
-        QStringLiteral("update korva_pcp.cor set id_cor = :id_cor, descricao = :descricao where id_cor = :OLD_id_cor")};
-    m_update->deleteSql() = {QStringLiteral("delete from korva_pcp.cor where id_cor = :OLD_id_cor")};
-    m_query->setCachedUpdates(true);
-    m_query->setUpdateObject(m_update.get());
-    m_query->open();
-    m_source = std::make_unique<db::DataSource>();
-    m_source->setDataSet(m_query.get());
-    m_editor = createForm<TF_CorDetalhe>(m_source.get());
-}
-
-void DetailGrid5Test::cleanup()
-{
-    m_editor.reset();
-    m_source.reset();
-    m_query.reset();
-    m_update.reset();
-    m_fx.reset();
-}
-
-// The next modal showing runs its real loop with the action inside, once the
-// window is the active one (as a modal window shown is; offscreen it may come late).
-void DetailGrid5Test::openEditor(const Action &action)
-{
-    m_fx->ui().modal().runModal([action](QDialog &dialog) {
-        QApplication::setActiveWindow(&dialog);
-        if (!QTest::qWaitForWindowActive(&dialog))
-            throw std::runtime_error("the editor did not become the active window");
-        action(static_cast<TF_CorDetalhe &>(dialog));
-    });
-}
-
-void DetailGrid5Test::typeInto(DbEdit *edit, const QString &text)
-{
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-}
 
 // Enabled (+) or not (-) for buttons and menu items, read-only (R) or not (W) for grids.
 QString DetailGrid5Test::states(const TF_CorDetalhe &editor)
@@ -324,12 +257,7 @@ void DetailGrid5Test::closingQuestion()
         messages.scriptAnswer(MessageAnswer::No);
         QTest::mouseClick(e.B_Sair, Qt::LeftButton);
     });
-    if (!inserting)
-        m_query->moveTo(2);
-    if (inserting)
-        m_editor->NovoRegistro(*m_query);
-    else
-        m_editor->AlteraRegistro(*m_query);
+    callEditor(inserting);
     QVERIFY2(failures().isEmpty(), qPrintable(failures()));
     const QString question = QStringLiteral("Dados alterados. Deseja gravar o registro?");
     const QStringList asked = answer == MessageAnswer::Cancel ? QStringList{question, question} : QStringList{question};
@@ -399,12 +327,7 @@ void DetailGrid5Test::failingSaveRollsBackAndKeepsTheRow()
         typeInto(e.edtCodigo, fixedCode);
         QTest::mouseClick(e.B_Grava, Qt::LeftButton);
     });
-    if (!inserting)
-        m_query->moveTo(2);
-    if (inserting)
-        m_editor->NovoRegistro(*m_query);
-    else
-        m_editor->AlteraRegistro(*m_query);
+    callEditor(inserting);
     QVERIFY2(failures().isEmpty(), qPrintable(failures()));
     QVERIFY(open);
     QCOMPARE(state, State::Edit);

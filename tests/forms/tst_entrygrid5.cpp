@@ -12,6 +12,7 @@
 #include "Query.h"
 #include "ScriptedMessageService.h"
 #include "ScriptedModalService.h"
+#include "ShowActive.h"
 #include "TF_CorLista.h"
 #include "ToolBarButtons.h"
 #include "TranslationTable.h"
@@ -78,7 +79,6 @@ private slots:
 
 private:
     std::unique_ptr<TF_CorLista> openList(const QString &login);
-    void showActive(QWidget &window);
     void clickTitle(DbGrid *grid, int column);
     int pressShortcut(TF_CorLista &list, QAction *item);
 
@@ -98,13 +98,6 @@ void EntryGrid5Test::init()
 void EntryGrid5Test::cleanup()
 {
     m_fx.reset();
-}
-
-void EntryGrid5Test::showActive(QWidget &window)
-{
-    window.show();
-    QApplication::setActiveWindow(&window);
-    QVERIFY(QTest::qWaitForWindowActive(&window));
 }
 
 std::unique_ptr<TF_CorLista> EntryGrid5Test::openList(const QString &login)

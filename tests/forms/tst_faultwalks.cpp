@@ -1,3 +1,4 @@
+#include "ColourEditorTestCase.h"
 #include "CursorText.h"
 #include "DataSource.h"
 #include "Database.h"
@@ -63,14 +64,10 @@ Q_DECLARE_METATYPE(Drop)
 
 // Every write path of the framework with a failure injected at each of its
 // statements in turn, and with the connection lost.
-class FaultWalksTest : public QObject {
+class FaultWalksTest : public ColourEditorTestCase {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-
     void editorSaveWalk_data();
     void editorSaveWalk();
     void browseDeleteWalk_data();
@@ -110,8 +107,6 @@ private:
         bool finalPending = true;
     };
 
-    void freshSession();
-    void openEditor(const std::function<void(TF_CorDetalhe &)> &action);
     void press(TF_CorDetalhe &editor, SavePath path);
     SaveRun runSave(const SaveCase &save, int failAt, Drop drop);
     QString snapshot() { return DatabaseSnapshot::take(m_fx->session().connection()); }
@@ -121,74 +116,7 @@ private:
     std::unique_ptr<TF_CorLista> openList();
     QString failureText() const { return FaultPlan::failureText(m_fx->db().engine().dialect()); }
     QString lostText() const { return FaultPlan::lostConnectionText(m_fx->db().engine().dialect()); }
-    static void typeInto(DbEdit *edit, const QString &text);
-
-    std::unique_ptr<FormsFixture> m_fx;
-    std::unique_ptr<db::Query> m_query;
-    std::unique_ptr<db::UpdateSql> m_update;
-    std::unique_ptr<db::DataSource> m_source;
-    std::unique_ptr<TF_CorDetalhe> m_editor;
 };
-
-void FaultWalksTest::initTestCase()
-{
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-}
-
-void FaultWalksTest::init()
-{
-    freshSession();
-}
-
-void FaultWalksTest::cleanup()
-{
-    m_editor.reset();
-    m_source.reset();
-    m_query.reset();
-    m_update.reset();
-    m_fx.reset();
-}
-
-// A new database and a caller's query of colours with cached updates, as a list
-// window holds it, with its editor. Each walk step starts from here.
-void FaultWalksTest::freshSession()
-{
-    cleanup();
-    m_fx = std::make_unique<FormsFixture>();
-    m_fx->logIn(QStringLiteral("ADMIN"));
-    m_query = std::make_unique<db::Query>(&m_fx->db());
-    m_query->setObjectName(QStringLiteral("MainTable"));
-    m_query->setSql({QStringLiteral("select id_cor, descricao from korva_pcp.cor order by id_cor")});
-    m_update = std::make_unique<db::UpdateSql>();
-    m_update->insertSql() = {
-        QStringLiteral("insert into korva_pcp.cor (id_cor, descricao) values (:id_cor, :descricao)")};
-    m_update->modifySql() = {
-        QStringLiteral("update korva_pcp.cor set id_cor = :id_cor, descricao = :descricao where id_cor = :OLD_id_cor")};
-    m_update->deleteSql() = {QStringLiteral("delete from korva_pcp.cor where id_cor = :OLD_id_cor")};
-    m_query->setCachedUpdates(true);
-    m_query->setUpdateObject(m_update.get());
-    m_query->open();
-    m_source = std::make_unique<db::DataSource>();
-    m_source->setDataSet(m_query.get());
-    m_editor = createForm<TF_CorDetalhe>(m_source.get());
-}
-
-void FaultWalksTest::openEditor(const std::function<void(TF_CorDetalhe &)> &action)
-{
-    m_fx->ui().modal().runModal([action](QDialog &dialog) {
-        QApplication::setActiveWindow(&dialog);
-        if (!QTest::qWaitForWindowActive(&dialog))
-            throw std::runtime_error("the editor did not become the active window");
-        action(static_cast<TF_CorDetalhe &>(dialog));
-    });
-}
-
-void FaultWalksTest::typeInto(DbEdit *edit, const QString &text)
-{
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, text);
-}
 
 void FaultWalksTest::press(TF_CorDetalhe &editor, SavePath path)
 {
@@ -278,12 +206,7 @@ FaultWalksTest::SaveRun FaultWalksTest::runSave(const SaveCase &save, int failAt
             QTest::keyClick(e.edtDescricao, Qt::Key_Escape);
         run.openAtEnd = e.isVisible();
     });
-    if (save.inserting) {
-        m_editor->NovoRegistro(*m_query);
-    } else {
-        m_query->moveTo(2);
-        m_editor->AlteraRegistro(*m_query);
-    }
+    callEditor(save.inserting);
     m_fx->db().setFaultPlan(nullptr);
     run.modalFailures = m_fx->ui().modal().failures().join(u'\n');
     run.final = snapshot();

@@ -7,8 +7,10 @@
 #include "Query.h"
 #include "ScriptedMessageService.h"
 #include "ScriptedModalService.h"
+#include "SampleProducts.h"
+#include "SampleWidgets.h"
 #include "ScriptedUiServices.h"
-#include "UiTestDatabase.h"
+#include "ShowActive.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,6 +26,9 @@
 using namespace korva;
 using namespace korva::forms;
 using namespace korva::ui;
+using korva::test::addNamed;
+using korva::test::gridColumn;
+using korva::test::showActive;
 
 namespace {
 
@@ -36,34 +41,19 @@ public:
         setObjectName(QStringLiteral("F_Sample"));
         setFixedSize(420, 460);
         auto *layout = new QVBoxLayout(ClientArea);
-        edPreco = add<DbEdit>(layout, QStringLiteral("edPreco"));
+        edPreco = addNamed<DbEdit>(ClientArea, layout, QStringLiteral("edPreco"));
         edPreco->setDataSource(source);
         edPreco->setFieldName(QStringLiteral("preco"));
-        edCodigo = add<QLineEdit>(layout, QStringLiteral("edCodigo"));
+        edCodigo = addNamed<QLineEdit>(ClientArea, layout, QStringLiteral("edCodigo"));
         connect(edCodigo, &QLineEdit::editingFinished, this, [this] { steps << QStringLiteral("exit"); });
-        cmbTipo = add<QComboBox>(layout, QStringLiteral("cmbTipo"));
+        cmbTipo = addNamed<QComboBox>(ClientArea, layout, QStringLiteral("cmbTipo"));
         cmbTipo->addItems({QStringLiteral("M"), QStringLiteral("G")});
-        chkAtivo = add<QCheckBox>(layout, QStringLiteral("chkAtivo"));
-        memObs = add<QPlainTextEdit>(layout, QStringLiteral("memObs"));
-        DBGrid1 = add<DbGrid>(layout, QStringLiteral("DBGrid1"));
-        QList<GridColumn> columns;
-        for (const char *field : {"id", "nome", "tipo"}) {
-            GridColumn c;
-            c.fieldName = QString::fromLatin1(field);
-            c.caption = c.fieldName;
-            columns << c;
-        }
-        DBGrid1->setColumns(columns);
+        chkAtivo = addNamed<QCheckBox>(ClientArea, layout, QStringLiteral("chkAtivo"));
+        memObs = addNamed<QPlainTextEdit>(ClientArea, layout, QStringLiteral("memObs"));
+        DBGrid1 = addNamed<DbGrid>(ClientArea, layout, QStringLiteral("DBGrid1"));
+        DBGrid1->setColumns(
+            {gridColumn(QStringLiteral("id")), gridColumn(QStringLiteral("nome")), gridColumn(QStringLiteral("tipo"))});
         DBGrid1->setDataSource(source);
-    }
-
-    template <typename W>
-    W *add(QVBoxLayout *layout, const QString &name)
-    {
-        auto *w = new W(ClientArea);
-        w->setObjectName(name);
-        layout->addWidget(w);
-        return w;
     }
 
     DbEdit *edPreco;
@@ -119,12 +109,7 @@ private slots:
     void enterInAPlainGridSelectsTheNextColumn();
 
 private:
-    void showActive(QWidget &window);
-
-    std::unique_ptr<ScriptedUiServices> m_ui;
-    std::unique_ptr<test::UiTestDatabase> m_data;
-    std::unique_ptr<db::Query> m_query;
-    std::unique_ptr<db::DataSource> m_source;
+    std::unique_ptr<test::SampleProducts> m_fx;
 };
 
 void Filter5Test::initTestCase()
@@ -134,32 +119,14 @@ void Filter5Test::initTestCase()
 
 void Filter5Test::init()
 {
-    m_ui = std::make_unique<ScriptedUiServices>();
-    m_data = std::make_unique<test::UiTestDatabase>();
-    m_data->run(QStringLiteral("INSERT INTO produto VALUES (1, 'Parafuso', 1, 'M', 1, NULL);"
-                               "INSERT INTO produto VALUES (2, 'Porca', 2, 'G', 0, NULL);"
-                               "INSERT INTO produto VALUES (3, 'Arruela', 3, 'C', 1, NULL);"));
-    m_query = std::make_unique<db::Query>(&m_data->db());
-    m_query->setSql({QStringLiteral("select id, nome, tipo, preco from produto order by id")});
-    m_query->setCachedUpdates(true);
-    m_query->open();
-    m_source = std::make_unique<db::DataSource>();
-    m_source->setDataSet(m_query.get());
+    // Cached: the price typed into the dialog stays in the query.
+    m_fx = std::make_unique<test::SampleProducts>(
+        QStringLiteral("select id, nome, tipo, preco from produto order by id"), true);
 }
 
 void Filter5Test::cleanup()
 {
-    m_source.reset();
-    m_query.reset();
-    m_data.reset();
-    m_ui.reset();
-}
-
-void Filter5Test::showActive(QWidget &window)
-{
-    window.show();
-    QApplication::setActiveWindow(&window);
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    m_fx.reset();
 }
 
 void Filter5Test::toolBarButtons()
@@ -192,9 +159,9 @@ void Filter5Test::buttonsWriteTheFocusedEditBoxFirst()
 {
     QFETCH(QString, button);
     QFETCH(int, result);
-    SampleDialog dialog(m_source.get());
+    SampleDialog dialog(&m_fx->source);
     bool focusedAtClose = true;
-    m_ui->modal().respond(-1, [&](QDialog &) {
+    m_fx->ui.modal().respond(-1, [&](QDialog &) {
         showActive(dialog);
         dialog.edPreco->setFocus();
         dialog.edPreco->selectAll();
@@ -204,15 +171,15 @@ void Filter5Test::buttonsWriteTheFocusedEditBoxFirst()
         focusedAtClose = dialog.edPreco->hasFocus();
     });
     QCOMPARE(UiServices::current().modal().exec(dialog), result);
-    QCOMPARE(m_query->fieldByName(QStringLiteral("preco")).asFloat(), 12.5);
+    QCOMPARE(m_fx->query.fieldByName(QStringLiteral("preco")).asFloat(), 12.5);
     QVERIFY(!focusedAtClose);
     QVERIFY(!dialog.isVisible());
 }
 
 void Filter5Test::exitStepRunsBeforeTheDialogCloses()
 {
-    SampleDialog dialog(m_source.get());
-    m_ui->modal().respond(-1, [&](QDialog &) {
+    SampleDialog dialog(&m_fx->source);
+    m_fx->ui.modal().respond(-1, [&](QDialog &) {
         showActive(dialog);
         dialog.edCodigo->setFocus();
         QTest::keyClicks(dialog.edCodigo, QStringLiteral("7206"));
@@ -224,10 +191,10 @@ void Filter5Test::exitStepRunsBeforeTheDialogCloses()
 
 void Filter5Test::refusedValueKeepsTheDialogOpen()
 {
-    SampleDialog dialog(m_source.get());
+    SampleDialog dialog(&m_fx->source);
     bool stayedOpen = false;
     bool keptFocus = false;
-    m_ui->modal().respond(QDialog::Rejected, [&](QDialog &) {
+    m_fx->ui.modal().respond(QDialog::Rejected, [&](QDialog &) {
         showActive(dialog);
         dialog.edPreco->setFocus();
         dialog.edPreco->selectAll();
@@ -240,15 +207,15 @@ void Filter5Test::refusedValueKeepsTheDialogOpen()
     QCOMPARE(UiServices::current().modal().exec(dialog), int(QDialog::Rejected));
     QVERIFY(stayedOpen);
     QVERIFY(keptFocus);
-    QCOMPARE(m_ui->messages().texts(), QStringList{QStringLiteral("'caro' não é um número válido")});
-    QCOMPARE(m_query->fieldByName(QStringLiteral("preco")).asFloat(), 1.0);
+    QCOMPARE(m_fx->ui.messages().texts(), QStringList{QStringLiteral("'caro' não é um número válido")});
+    QCOMPARE(m_fx->query.fieldByName(QStringLiteral("preco")).asFloat(), 1.0);
 }
 
 void Filter5Test::derivedDialogChecksBeforeTheBaseCloses()
 {
-    CheckingDialog dialog(m_source.get());
+    CheckingDialog dialog(&m_fx->source);
     bool stayedOpen = false;
-    m_ui->modal().respond(-1, [&](QDialog &) {
+    m_fx->ui.modal().respond(-1, [&](QDialog &) {
         showActive(dialog);
         QTest::mouseClick(dialog.SpeedButton2, Qt::LeftButton);
         stayedOpen = dialog.isVisible();
@@ -257,7 +224,7 @@ void Filter5Test::derivedDialogChecksBeforeTheBaseCloses()
     });
     QCOMPARE(UiServices::current().modal().exec(dialog), int(QDialog::Accepted));
     QVERIFY(stayedOpen);
-    QCOMPARE(m_ui->messages().texts(), QStringList{QStringLiteral("Informe o código !")});
+    QCOMPARE(m_fx->ui.messages().texts(), QStringList{QStringLiteral("Informe o código !")});
     QCOMPARE(dialog.steps, QStringList({"exit", "done"})); // the refused click neither left the box nor closed
 }
 
@@ -276,7 +243,7 @@ void Filter5Test::enterMovesToTheNextControl()
 {
     QFETCH(QString, from);
     QFETCH(QString, to);
-    SampleDialog dialog(m_source.get());
+    SampleDialog dialog(&m_fx->source);
     showActive(dialog);
     auto *start = dialog.findChild<QWidget *>(from);
     start->setFocus();
@@ -291,7 +258,7 @@ void Filter5Test::enterMovesToTheNextControl()
 
 void Filter5Test::otherCharactersReachTheControl()
 {
-    SampleDialog dialog(m_source.get());
+    SampleDialog dialog(&m_fx->source);
     showActive(dialog);
     dialog.edCodigo->setFocus();
     QTest::keyClicks(dialog.edCodigo, QStringLiteral("12a"));
@@ -311,14 +278,14 @@ void Filter5Test::enterInAPlainGridSelectsTheNextColumn()
 {
     QFETCH(int, column);
     QFETCH(int, next);
-    SampleDialog dialog(m_source.get());
+    SampleDialog dialog(&m_fx->source);
     showActive(dialog);
-    m_query->moveTo(2);
+    m_fx->query.moveTo(2);
     dialog.DBGrid1->setFocus();
     dialog.DBGrid1->setSelectedIndex(column);
     QTest::keyClick(dialog.DBGrid1, Qt::Key_Return);
     QCOMPARE(dialog.DBGrid1->selectedIndex(), next);
-    QCOMPARE(m_query->recNo(), 2);
+    QCOMPARE(m_fx->query.recNo(), 2);
     QVERIFY(dialog.DBGrid1->hasFocus());
 }
 

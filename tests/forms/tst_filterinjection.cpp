@@ -3,6 +3,8 @@
 #include "DatabaseSnapshot.h"
 #include "DbEdit.h"
 #include "FilterFixture.h"
+#include "FilterTestCase.h"
+#include "HostileText.h"
 #include "ScriptedMessageService.h"
 #include "ScriptedModalService.h"
 #include "ScriptedUiServices.h"
@@ -11,22 +13,18 @@
 #include <QDateTime>
 #include <QTest>
 #include <QToolButton>
-#include <algorithm>
 #include <map>
 #include <vector>
 
 using namespace korva;
 using namespace korva::forms;
+using korva::test::activate;
 using korva::test::FilterFixture;
+using korva::test::HostileValue;
+using korva::test::sqlLike;
 using korva::test::TypedCriterion;
 
 namespace {
-
-const QString WhereMarker = QStringLiteral("/* Clausula WHERE */");
-const QString OrderMarker = QStringLiteral("/* Clausula ORDER BY */");
-const QString OrderLine = QStringLiteral("ORDER BY \"CHAVE\" DESC");
-const QString InvalidDate = QStringLiteral("Data Inválida!\nFormato válido : DD/MM/AAAA");
-const QString BadCriterion = QStringLiteral("Erro no Critério de Seleção!");
 
 // Rows of company 1 added to the fixture's five, each holding what a hostile value
 // may match only as data.
@@ -62,54 +60,21 @@ std::map<int, QVariant> documents()
     return rows;
 }
 
-QString longText()
+// Hostile values: the ones every test types and those meant for this table and its
+// rows. None holds a comma, so that DENTRO takes one item.
+const std::vector<HostileValue> &hostileValues()
 {
-    QString text;
-    while (text.size() < 5000)
-        text += QStringLiteral("'; -- /* \" */ x") + QString(85, u'A');
-    return text.left(5000);
-}
-
-// Hostile values: name and text. None holds a comma, so that DENTRO takes one item.
-const std::vector<std::pair<const char *, QString>> &hostileValues()
-{
-    static const std::vector<std::pair<const char *, QString>> values{
-        {"single quote", QStringLiteral("x' OR '1'='1")},
-        {"double quote", QStringLiteral("Aspas \"duplas\"")},
+    static const std::vector<HostileValue> values = korva::test::hostileValuesWith({
         {"double quote closing an identifier", QStringLiteral("\" OR \"CHAVE\" > \"0")},
         {"line comment", QStringLiteral("'1 --")},
-        {"block comment", QStringLiteral("/* c */")},
         {"semicolon and a second statement",
          QStringLiteral("'; delete from korva_fis.inconsistencia_contabilizacao; --")},
         {"semicolon at the end", QStringLiteral("*/ ;")},
         {"percent", QStringLiteral("Desconto 50%")},
         {"underscore", QStringLiteral("Item_1")},
-        {"filter parameter name", QStringLiteral(":KORVA_FILTRO_1")},
-        {"search parameter name", QStringLiteral(":WordSearch")},
-        {"backslash", QStringLiteral("C:\\temp\\")},
-        {"5000 characters", longText()},
-    };
+        {"5000 characters", korva::test::repeatedText(QStringLiteral("'; -- /* \" */ x") + QString(85, u'A'), 5000)},
+    });
     return values;
-}
-
-// SQL LIKE with % and _ as wildcards and no escape character, minding the case.
-bool like(const QString &text, const QString &pattern)
-{
-    std::vector<char> match(size_t(text.size()) + 1, 0), next(match.size(), 0);
-    match[0] = 1;
-    for (const QChar p : pattern) {
-        std::fill(next.begin(), next.end(), 0);
-        if (p == u'%') {
-            bool any = false;
-            for (size_t i = 0; i < match.size(); ++i)
-                next[i] = any = any || match[i];
-        } else {
-            for (size_t i = 0; i < size_t(text.size()); ++i)
-                next[i + 1] = match[i] && (p == u'_' || text[qsizetype(i)] == p);
-        }
-        match.swap(next);
-    }
-    return match.back();
 }
 
 QString stripQuotes(const QString &item)
@@ -129,11 +94,11 @@ bool matches(const QString &operador, const QVariant &stored, const QString &v1,
     const QString s = stored.toString();
     const int c = s.compare(v1);
     if (operador == QLatin1String("CONTENDO"))
-        return like(s, u'%' + v1 + u'%');
+        return sqlLike(s, u'%' + v1 + u'%');
     if (operador == QLatin1String("INICIADO"))
-        return like(s, v1 + u'%');
+        return sqlLike(s, v1 + u'%');
     if (operador == QLatin1String("FINALIZADO"))
-        return like(s, u'%' + v1);
+        return sqlLike(s, u'%' + v1);
     if (operador == QLatin1String("DENTRO"))
         return s == stripQuotes(v1);
     if (operador == QLatin1String("ENTRE"))
@@ -194,13 +159,6 @@ QString boundPattern(const QString &operador, const QString &value)
     return value;
 }
 
-void activate(QDialog &dialog)
-{
-    QApplication::setActiveWindow(&dialog);
-    if (!QTest::qWaitForWindowActive(&dialog))
-        throw std::logic_error("the filter window did not become active");
-}
-
 void addRow(db::Database &db, int key, const QString &documento)
 {
     db::Params params{{QStringLiteral("k"), key}};
@@ -216,44 +174,23 @@ void addRow(db::Database &db, int key, const QString &documento)
 // Whatever the user types as a filter value only ever reaches the database as a bound
 // parameter: it matches rows as data or is refused with the filter's own messages, and
 // no table changes.
-class FilterInjectionTest : public QObject {
+class FilterInjectionTest : public korva::test::FilterTestCase {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-
     void hostileValueOnEveryOperatorAndKind_data();
     void hostileValueOnEveryOperatorAndKind();
 
 private:
-    std::unique_ptr<ui::ScriptedUiServices> m_ui;
-    std::unique_ptr<FilterFixture> m_data;
-    std::unique_ptr<TF_FiltroGlobal2> m_window;
+    void addRows(FilterFixture &data) override;
 };
 
-void FilterInjectionTest::initTestCase()
+void FilterInjectionTest::addRows(FilterFixture &data)
 {
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-}
-
-void FilterInjectionTest::init()
-{
-    m_ui = std::make_unique<ui::ScriptedUiServices>();
-    m_data = std::make_unique<FilterFixture>();
     for (const ExtraRow &row : extraRows())
-        addRow(m_data->session.db(), row.key, row.documento);
-    m_data->MainTable.close();
-    m_data->MainTable.open();
-    m_window = std::make_unique<TF_FiltroGlobal2>();
-}
-
-void FilterInjectionTest::cleanup()
-{
-    m_window.reset();
-    m_data.reset();
-    m_ui.reset();
+        addRow(data.session.db(), row.key, row.documento);
+    data.MainTable.close();
+    data.MainTable.open();
 }
 
 void FilterInjectionTest::hostileValueOnEveryOperatorAndKind_data()
@@ -299,14 +236,13 @@ void FilterInjectionTest::hostileValueOnEveryOperatorAndKind()
     QCOMPARE(keysBefore, QStringLiteral("13,12,11,10,9,8,7,5,4,3,2,1"));
 
     QString typedBox1;
-    m_ui->modal().respond(QDialog::Rejected, [&](QDialog &dialog) {
+    runFilter([&](QDialog &dialog) {
         auto &window = static_cast<TF_FiltroGlobal2 &>(dialog);
         activate(window);
         test::typeCriteria(window, {TypedCriterion{"E", field, operador, value1, value2}});
         typedBox1 = window.DBEdit1->text();
         QTest::mouseClick(window.B_OK, Qt::LeftButton);
     });
-    m_window->Filtro(m_data->MainTable);
 
     const bool nulo = operador == QLatin1String("NULO");
     QCOMPARE(typedBox1, nulo ? QString() : value1); // the box kept every character

@@ -5,6 +5,7 @@
 #include "DbEdit.h"
 #include "DbNavigator.h"
 #include "FilterFixture.h"
+#include "FilterTestCase.h"
 #include "HandlerGuard.h"
 #include "ScriptedMessageService.h"
 #include "ScriptedModalService.h"
@@ -17,24 +18,13 @@
 
 using namespace korva;
 using namespace korva::forms;
+using korva::test::activate;
 using korva::test::FilterFixture;
 using korva::test::TypedCriterion;
 
 namespace {
 
-const QString WhereMarker = QStringLiteral("/* Clausula WHERE */");
-const QString OrderMarker = QStringLiteral("/* Clausula ORDER BY */");
-const QString OrderLine = QStringLiteral("ORDER BY \"CHAVE\" DESC");
 const QString AllKeys = QStringLiteral("5,4,3,2,1");
-const QString InvalidDate = QStringLiteral("Data Inválida!\nFormato válido : DD/MM/AAAA");
-const QString BadCriterion = QStringLiteral("Erro no Critério de Seleção!");
-
-void activate(QDialog &dialog)
-{
-    QApplication::setActiveWindow(&dialog);
-    if (!QTest::qWaitForWindowActive(&dialog))
-        throw std::logic_error("the filter window did not become active");
-}
 
 // What the user does in the window: enter the criteria, then press B_OK.
 ui::ScriptedModalService::Action confirm(const QList<TypedCriterion> &criteria)
@@ -51,14 +41,10 @@ ui::ScriptedModalService::Action confirm(const QList<TypedCriterion> &criteria)
 
 // The filter window driven offscreen over a real table: what the user types in the
 // criteria panels decides the rows the main query shows afterwards.
-class FiltroGlobal2Test : public QObject {
+class FiltroGlobal2Test : public korva::test::FilterTestCase {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-
     void layoutAndNames();
     void criteriaBecomeTheWhereSection_data();
     void criteriaBecomeTheWhereSection();
@@ -80,41 +66,7 @@ private slots:
     void valueBoxesFollowTheOperator();
     void criteriaComeInAndGoBackOut();
     void failureOpeningTheMainQueryGoesToTheErrorHandler();
-
-private:
-    // Runs Filtro with the user's part scripted; returns OK.
-    bool runFilter(ui::ScriptedModalService::Action action);
-
-    std::unique_ptr<ui::ScriptedUiServices> m_ui;
-    std::unique_ptr<FilterFixture> m_data;
-    std::unique_ptr<TF_FiltroGlobal2> m_window;
 };
-
-void FiltroGlobal2Test::initTestCase()
-{
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-}
-
-void FiltroGlobal2Test::init()
-{
-    m_ui = std::make_unique<ui::ScriptedUiServices>();
-    m_data = std::make_unique<FilterFixture>();
-    m_window = std::make_unique<TF_FiltroGlobal2>();
-}
-
-void FiltroGlobal2Test::cleanup()
-{
-    m_window.reset();
-    m_data.reset();
-    m_ui.reset();
-}
-
-bool FiltroGlobal2Test::runFilter(ui::ScriptedModalService::Action action)
-{
-    m_ui->modal().respond(QDialog::Rejected, std::move(action));
-    m_window->Filtro(m_data->MainTable);
-    return m_window->OK;
-}
 
 void FiltroGlobal2Test::layoutAndNames()
 {

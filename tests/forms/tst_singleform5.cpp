@@ -7,8 +7,10 @@
 #include "Query.h"
 #include "ScriptedMessageService.h"
 #include "ScriptedModalService.h"
+#include "SampleProducts.h"
+#include "SampleWidgets.h"
 #include "ScriptedUiServices.h"
-#include "UiTestDatabase.h"
+#include "ShowActive.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,6 +29,9 @@
 using namespace korva;
 using namespace korva::forms;
 using namespace korva::ui;
+using korva::test::addNamed;
+using korva::test::gridColumn;
+using korva::test::showActive;
 
 namespace {
 
@@ -38,13 +43,13 @@ public:
     {
         setObjectName(QStringLiteral("F_Sample"));
         auto *layout = new QVBoxLayout(ClientArea);
-        edtCodigo = add<QLineEdit>(layout, QStringLiteral("edtCodigo"));
-        chkAtivo = add<QCheckBox>(layout, QStringLiteral("chkAtivo"));
-        cmbTipo = add<QComboBox>(layout, QStringLiteral("cmbTipo"));
+        edtCodigo = addNamed<QLineEdit>(ClientArea, layout, QStringLiteral("edtCodigo"));
+        chkAtivo = addNamed<QCheckBox>(ClientArea, layout, QStringLiteral("chkAtivo"));
+        cmbTipo = addNamed<QComboBox>(ClientArea, layout, QStringLiteral("cmbTipo"));
         cmbTipo->addItems({QStringLiteral("M"), QStringLiteral("G")});
-        memObs = add<QPlainTextEdit>(layout, QStringLiteral("memObs"));
-        DBGrid1 = add<DbGrid>(layout, QStringLiteral("DBGrid1"));
-        edtUltimo = add<QLineEdit>(layout, QStringLiteral("edtUltimo"));
+        memObs = addNamed<QPlainTextEdit>(ClientArea, layout, QStringLiteral("memObs"));
+        DBGrid1 = addNamed<DbGrid>(ClientArea, layout, QStringLiteral("DBGrid1"));
+        edtUltimo = addNamed<QLineEdit>(ClientArea, layout, QStringLiteral("edtUltimo"));
         if (source) {
             DBGrid1->setColumns({gridColumn(QStringLiteral("ID")), gridColumn(QStringLiteral("NOME")),
                                  gridColumn(QStringLiteral("TIPO"))});
@@ -57,23 +62,6 @@ public:
     {
         TF_Single_Form5::FormCreate();
         ++creations;
-    }
-
-    template <typename W>
-    W *add(QVBoxLayout *layout, const QString &name)
-    {
-        auto *w = new W(ClientArea);
-        w->setObjectName(name);
-        layout->addWidget(w);
-        return w;
-    }
-
-    static GridColumn gridColumn(const QString &field)
-    {
-        GridColumn c;
-        c.fieldName = field;
-        c.caption = field;
-        return c;
     }
 
     QLineEdit *edtCodigo;
@@ -140,12 +128,7 @@ private slots:
     void formCreateRunsOnceAfterConstruction();
 
 private:
-    void showActive(QWidget &window);
-
-    std::unique_ptr<ScriptedUiServices> m_ui;
-    std::unique_ptr<test::UiTestDatabase> m_data;
-    std::unique_ptr<db::Query> m_query;
-    std::unique_ptr<db::DataSource> m_source;
+    std::unique_ptr<test::SampleProducts> m_fx;
 };
 
 void SingleForm5Test::initTestCase()
@@ -155,31 +138,12 @@ void SingleForm5Test::initTestCase()
 
 void SingleForm5Test::init()
 {
-    m_ui = std::make_unique<ScriptedUiServices>();
-    m_data = std::make_unique<test::UiTestDatabase>();
-    m_data->run(QStringLiteral("INSERT INTO produto VALUES (1, 'Parafuso', 1, 'M', 1, NULL);"
-                               "INSERT INTO produto VALUES (2, 'Porca', 2, 'G', 0, NULL);"
-                               "INSERT INTO produto VALUES (3, 'Arruela', 3, 'C', 1, NULL);"));
-    m_query = std::make_unique<db::Query>(&m_data->db());
-    m_query->setSql({QStringLiteral("select id, nome, tipo from produto order by id")});
-    m_query->open();
-    m_source = std::make_unique<db::DataSource>();
-    m_source->setDataSet(m_query.get());
+    m_fx = std::make_unique<test::SampleProducts>(QStringLiteral("select id, nome, tipo from produto order by id"));
 }
 
 void SingleForm5Test::cleanup()
 {
-    m_source.reset();
-    m_query.reset();
-    m_data.reset();
-    m_ui.reset();
-}
-
-void SingleForm5Test::showActive(QWidget &window)
-{
-    window.show();
-    QApplication::setActiveWindow(&window);
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    m_fx.reset();
 }
 
 void SingleForm5Test::layoutAndNames()
@@ -228,7 +192,7 @@ void SingleForm5Test::enterMovesToTheNextControl()
 {
     QFETCH(QString, from);
     QFETCH(QString, to);
-    SampleForm form(m_source.get());
+    SampleForm form(&m_fx->source);
     showActive(form);
     auto *start = form.findChild<QWidget *>(from);
     start->setFocus();
@@ -242,7 +206,7 @@ void SingleForm5Test::enterMovesToTheNextControl()
 
 void SingleForm5Test::enterInAMultiLineBoxStartsANewLine()
 {
-    SampleForm form(m_source.get());
+    SampleForm form(&m_fx->source);
     showActive(form);
     form.memObs->setFocus();
     QTest::keyClicks(form.memObs, QStringLiteral("um"));
@@ -254,7 +218,7 @@ void SingleForm5Test::enterInAMultiLineBoxStartsANewLine()
 
 void SingleForm5Test::otherCharactersReachTheControl()
 {
-    SampleForm form(m_source.get());
+    SampleForm form(&m_fx->source);
     showActive(form);
     form.edtCodigo->setFocus();
     QTest::keyClicks(form.edtCodigo, QStringLiteral("12a"));
@@ -275,23 +239,23 @@ void SingleForm5Test::enterInAPlainGridSelectsTheNextColumn()
 {
     QFETCH(int, column);
     QFETCH(int, next);
-    SampleForm form(m_source.get());
+    SampleForm form(&m_fx->source);
     showActive(form);
-    m_query->moveTo(2);
+    m_fx->query.moveTo(2);
     form.DBGrid1->setFocus();
     form.DBGrid1->setSelectedIndex(column);
     QSignalSpy activated(form.DBGrid1, &QAbstractItemView::activated);
     QTest::keyClick(form.DBGrid1, Qt::Key_Return);
     QCOMPARE(form.DBGrid1->selectedIndex(), next);
     QCOMPARE(form.DBGrid1->currentIndex().row(), 1);
-    QCOMPARE(m_query->recNo(), 2);
+    QCOMPARE(m_fx->query.recNo(), 2);
     QVERIFY(form.DBGrid1->hasFocus());
     QCOMPARE(activated.count(), 1); // the grid still got the key
 }
 
 void SingleForm5Test::enterInASuiteGridMovesToTheNextControl()
 {
-    SampleForm form(m_source.get());
+    SampleForm form(&m_fx->source);
     form.DBGrid1->setKind(DbGrid::Kind::Suite);
     showActive(form);
     form.DBGrid1->setFocus();
@@ -313,7 +277,7 @@ void SingleForm5Test::escapeClicksTheExitButton_data()
 void SingleForm5Test::escapeClicksTheExitButton()
 {
     QFETCH(QString, focused);
-    SampleForm form(m_source.get());
+    SampleForm form(&m_fx->source);
     showActive(form);
     auto *control = form.findChild<QWidget *>(focused);
     control->setFocus();
@@ -352,13 +316,13 @@ void SingleForm5Test::escapeRunsAHandlerAttachedToTheButton()
 void SingleForm5Test::escapeEndsAModalShowingWithCancel()
 {
     SampleForm form;
-    m_ui->modal().runModal([](QDialog &d) {
+    m_fx->ui.modal().runModal([](QDialog &d) {
         auto &f = static_cast<SampleForm &>(d);
         f.edtCodigo->setFocus();
         QTest::keyClick(f.edtCodigo, Qt::Key_Escape);
     });
     QCOMPARE(UiServices::current().modal().exec(form), int(QDialog::Rejected));
-    QVERIFY(m_ui->modal().failures().isEmpty());
+    QVERIFY(m_fx->ui.modal().failures().isEmpty());
 }
 
 void SingleForm5Test::failingExitHandlerIsReportedAndTheWindowStays_data()
@@ -377,13 +341,13 @@ void SingleForm5Test::failingExitHandlerIsReportedAndTheWindowStays()
     showActive(form);
     form.edtCodigo->setFocus();
     QTest::keyClick(form.edtCodigo, Qt::Key_Escape);
-    QCOMPARE(m_ui->messages().texts(), shown);
+    QCOMPARE(m_fx->ui.messages().texts(), shown);
     QVERIFY(form.isVisible());
 }
 
 void SingleForm5Test::formCreateRunsOnceAfterConstruction()
 {
-    auto made = createForm<SampleForm>(m_source.get());
+    auto made = createForm<SampleForm>(&m_fx->source);
     QCOMPARE(made->creations, 1);
     showActive(*made);
     QCOMPARE(made->creations, 1);

@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "DatabaseSnapshot.h"
 #include "DbGrid.h"
+#include "HostileText.h"
 #include "Probe.h"
 #include "SearchTestCase.h"
 #include "StatementSections.h"
@@ -17,7 +18,9 @@
 #include <vector>
 
 using namespace korva;
+using korva::test::HostileValue;
 using korva::test::SearchFixture;
+using korva::test::sqlLike;
 
 namespace {
 
@@ -49,53 +52,22 @@ std::map<int, QVariant> names()
     return rows;
 }
 
-QString longText()
+// Hostile values: the ones every test types and those meant for the materials and
+// their names.
+const std::vector<HostileValue> &hostileValues()
 {
-    QString text;
-    while (text.size() < 5000)
-        text += QStringLiteral("'; -- /* \" */ :WordSearch x") + QString(73, u'a');
-    return text.left(5000);
-}
-
-const std::vector<std::pair<const char *, QString>> &hostileValues()
-{
-    static const std::vector<std::pair<const char *, QString>> values{
-        {"single quote", QStringLiteral("x' OR '1'='1")},
+    static const std::vector<HostileValue> values = korva::test::hostileValuesWith({
         {"quote inside a word", QStringLiteral("d'á")},
-        {"double quote", QStringLiteral("Aspas \"duplas\"")},
         {"double quote closing an identifier", QStringLiteral("\" OR \"Código\" > \"0")},
         {"line comment", QStringLiteral("tipo --")},
-        {"block comment", QStringLiteral("/* c */")},
         {"second statement", QStringLiteral("'; DELETE FROM korva_mat.material; --")},
         {"semicolon", QStringLiteral("Cola;")},
         {"percent", QStringLiteral("Etiqueta 50%")},
         {"underscore", QStringLiteral("Elástico_1")},
-        {"filter parameter name", QStringLiteral(":KORVA_FILTRO_1")},
-        {"search parameter name", QStringLiteral(":WordSearch")},
-        {"backslash", QStringLiteral("C:\\temp\\")},
-        {"5000 characters", longText()},
-    };
+        {"5000 characters",
+         korva::test::repeatedText(QStringLiteral("'; -- /* \" */ :WordSearch x") + QString(73, u'a'), 5000)},
+    });
     return values;
-}
-
-// SQL LIKE with % and _ as wildcards and no escape character, minding the case.
-bool like(const QString &text, const QString &pattern)
-{
-    std::vector<char> match(size_t(text.size()) + 1, 0), next(match.size(), 0);
-    match[0] = 1;
-    for (const QChar p : pattern) {
-        std::fill(next.begin(), next.end(), 0);
-        if (p == u'%') {
-            bool any = false;
-            for (size_t i = 0; i < match.size(); ++i)
-                next[i] = any = any || match[i];
-        } else {
-            for (size_t i = 0; i < size_t(text.size()); ++i)
-                next[i + 1] = match[i] && (p == u'_' || text[qsizetype(i)] == p);
-        }
-        match.swap(next);
-    }
-    return match.back();
 }
 
 // Blanks and control characters off both ends, as the dialogs take the typed text.
@@ -151,7 +123,7 @@ bool isLike(const QString &operador)
 bool matches(const QString &operador, const QString &column, const QString &bound)
 {
     if (isLike(operador))
-        return like(column, bound);
+        return sqlLike(column, bound);
     const int c = column.compare(bound);
     if (operador == QLatin1String("="))
         return c == 0;

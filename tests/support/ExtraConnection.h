@@ -1,12 +1,8 @@
 #pragma once
 
-#include <QSqlDatabase>
-#include <QString>
-#include <memory>
+#include "AttachedConnection.h"
 
-namespace korva::db {
-class Database;
-}
+#include <QString>
 
 namespace korva::test {
 
@@ -16,16 +12,11 @@ class ExtraConnection {
 public:
     // location: a SQLite file path or a PostgreSQL URI. Throws on failure.
     explicit ExtraConnection(const QString &location);
-    ~ExtraConnection();
-    ExtraConnection(const ExtraConnection &) = delete;
-    ExtraConnection &operator=(const ExtraConnection &) = delete;
 
-    korva::db::Database &db() { return *m_db; }
+    korva::db::Database &db() { return m_link.db(); }
 
 private:
-    QString m_name;
-    QSqlDatabase m_connection;
-    std::unique_ptr<korva::db::Database> m_db;
+    AttachedConnection m_link;
 };
 
 } // namespace korva::test

@@ -16,7 +16,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
-#include <QUuid>
 #include <stdexcept>
 
 namespace korva::test {
@@ -114,26 +113,13 @@ QVariant firstValue(korva::db::SqlEngine &engine, const QString &sql, const std:
 
 } // namespace
 
-PostgresFixture::PostgresFixture()
-    : m_connectionName(QStringLiteral("korva-pg-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+PostgresFixture::PostgresFixture() : m_link(QStringLiteral("korva-pg-test-"))
 {
-}
-
-PostgresFixture::~PostgresFixture()
-{
-    if (m_db)
-        m_db->setHandle(nullptr);
-    m_db.reset();
-    if (m_connection.isValid())
-        m_connection.close();
-    m_connection = QSqlDatabase();
-    if (QSqlDatabase::contains(m_connectionName))
-        QSqlDatabase::removeDatabase(m_connectionName);
 }
 
 void PostgresFixture::createDatabase(const QString &server, const QString &name)
 {
-    const QString admin = m_connectionName + QStringLiteral("-admin");
+    const QString admin = m_link.name() + QStringLiteral("-admin");
     QString error;
     {
         QSqlDatabase connection = korva::db::openPostgresConnection(server, admin);
@@ -156,22 +142,19 @@ void PostgresFixture::createDatabase(const QString &server, const QString &name)
 bool PostgresFixture::connect(const QString &server, const QString &name)
 {
     m_uri = withDatabase(server, name);
-    try {
-        m_connection = korva::db::openPostgresConnection(m_uri, m_connectionName);
-    } catch (const korva::db::DatabaseError &) {
-        // The first fixture of this program on this server: no database yet.
-        createDatabase(server, name);
-        m_connection = korva::db::openPostgresConnection(m_uri, m_connectionName);
-    }
-    m_db = std::make_unique<korva::db::Database>();
-    m_db->setHandle(&m_connection);
+    m_link.attach([&] {
+        try {
+            return korva::db::openPostgresConnection(m_uri, m_link.name());
+        } catch (const korva::db::DatabaseError &) {
+            // The first fixture of this program on this server: no database yet.
+            createDatabase(server, name);
+            return korva::db::openPostgresConnection(m_uri, m_link.name());
+        }
+    }());
     // The lock is the connection's: it ends with it.
-    if (firstValue(m_db->engine(), QStringLiteral("SELECT pg_try_advisory_lock(%1)").arg(fixtureLock)).toLongLong() == 1)
+    if (firstValue(db().engine(), QStringLiteral("SELECT pg_try_advisory_lock(%1)").arg(fixtureLock)).toLongLong() == 1)
         return true;
-    m_db.reset();
-    m_connection.close();
-    m_connection = QSqlDatabase();
-    QSqlDatabase::removeDatabase(m_connectionName);
+    m_link.close();
     return false;
 }
 
@@ -187,7 +170,7 @@ void PostgresFixture::connectToFreeDatabase(const QString &server)
 
 bool PostgresFixture::holdsThisSchema()
 {
-    korva::db::SqlEngine &engine = m_db->engine();
+    korva::db::SqlEngine &engine = db().engine();
     if (firstValue(engine, QStringLiteral("SELECT to_regclass('public.korva_test_fixture') IS NOT NULL")).toLongLong() != 1)
         return false;
     auto cursor = engine.query({QStringLiteral("SELECT fingerprint, objects FROM public.korva_test_fixture"), {}, true}, {});
@@ -198,20 +181,20 @@ bool PostgresFixture::holdsThisSchema()
 
 void PostgresFixture::emptyTables()
 {
-    m_db->engine().runScript(emptyTablesScript());
+    db().engine().runScript(emptyTablesScript());
 }
 
 void PostgresFixture::dropEverything()
 {
-    m_db->engine().runScript(dropEverythingScript());
-    m_db->engine().refreshCatalog();
+    db().engine().runScript(dropEverythingScript());
+    db().engine().refreshCatalog();
 }
 
 void PostgresFixture::buildSchema()
 {
     dropEverything();
-    korva::schema::createSchema(*m_db);
-    korva::db::SqlEngine &engine = m_db->engine();
+    korva::schema::createSchema(db());
+    korva::db::SqlEngine &engine = db().engine();
     engine.runScript(QStringLiteral("CREATE TABLE public.korva_test_fixture (fingerprint text, objects bigint)"));
     engine.execute({QStringLiteral("INSERT INTO public.korva_test_fixture VALUES ($1, 0)"), {}, false},
                    {scriptsFingerprint()});

@@ -1,12 +1,9 @@
 #pragma once
 
+#include "AttachedConnection.h"
+
 #include <QSqlDatabase>
 #include <QString>
-#include <memory>
-
-namespace korva::db {
-class Database;
-}
 
 namespace korva::test {
 
@@ -23,16 +20,13 @@ namespace korva::test {
 class PostgresFixture {
 public:
     PostgresFixture();
-    ~PostgresFixture();
-    PostgresFixture(const PostgresFixture &) = delete;
-    PostgresFixture &operator=(const PostgresFixture &) = delete;
 
     // Throws korva::db::DatabaseError (or std::runtime_error) when a step fails.
     // Without the schema the database is empty.
     void open(bool withSchema = true);
 
-    korva::db::Database &db() { return *m_db; }
-    QSqlDatabase &connection() { return m_connection; }
+    korva::db::Database &db() { return m_link.db(); }
+    QSqlDatabase &connection() { return m_link.connection(); }
     // Where the test database is, for more connections to it.
     QString uri() const { return m_uri; }
 
@@ -45,10 +39,8 @@ private:
     void dropEverything();
     void buildSchema();
 
-    QString m_connectionName;
+    AttachedConnection m_link;
     QString m_uri;
-    QSqlDatabase m_connection;
-    std::unique_ptr<korva::db::Database> m_db;
 };
 
 } // namespace korva::test

@@ -1,13 +1,9 @@
 #pragma once
 
+#include "ScratchSqlite.h"
+
 #include <QSqlDatabase>
 #include <QString>
-#include <QTemporaryDir>
-#include <memory>
-
-namespace korva::db {
-class Database;
-}
 
 namespace korva::test {
 
@@ -17,23 +13,17 @@ namespace korva::test {
 class SqliteFixture {
 public:
     SqliteFixture();
-    ~SqliteFixture();
-    SqliteFixture(const SqliteFixture &) = delete;
-    SqliteFixture &operator=(const SqliteFixture &) = delete;
 
     // Throws korva::db::DatabaseError (or std::runtime_error) when a step fails.
     // Without the schema the database is empty.
     void open(bool withSchema = true);
 
-    korva::db::Database &db() { return *m_db; }
-    QSqlDatabase &connection() { return m_connection; }
-    QString filePath() const;
+    korva::db::Database &db() { return m_file.db(); }
+    QSqlDatabase &connection() { return m_file.connection(); }
+    QString filePath() const { return m_file.filePath(); }
 
 private:
-    QTemporaryDir m_dir;
-    QString m_connectionName;
-    QSqlDatabase m_connection;
-    std::unique_ptr<korva::db::Database> m_db;
+    ScratchSqlite m_file;
 };
 
 } // namespace korva::test

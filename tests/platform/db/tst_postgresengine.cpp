@@ -3,6 +3,7 @@
 
 #include "Database.h"
 #include "DatabaseError.h"
+#include "EngineCases.h"
 #include "ExtraConnection.h"
 #include "PostgresFixture.h"
 #include "SqlEngine.h"
@@ -16,17 +17,6 @@
 using namespace korva::db;
 
 namespace {
-
-QString valueText(const QVariant &v)
-{
-    if (v.isNull())
-        return QStringLiteral("<null>");
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (v.typeId() == QMetaType::Double)
-        return QString::number(v.toDouble());
-    return v.toString();
-}
 
 // The tables of the engine-level tests: the same rows as the SQLite engine's test.
 QString testTables()
@@ -117,52 +107,26 @@ void PostgresEngineTest::cleanup()
 
 QString PostgresEngineTest::rows(const QString &sql, const Params &params)
 {
-    auto cursor = db().openQuery(sql, params);
-    QStringList out;
-    while (cursor->next()) {
-        QStringList cells;
-        for (int i = 0; i < cursor->columnCount(); ++i)
-            cells << valueText(cursor->value(i));
-        out << cells.join(u'|');
-    }
-    return out.join(u';');
+    return korva::test::engineRows(db(), sql, params);
 }
 
 void PostgresEngineTest::expressions_data()
 {
-    QTest::addColumn<QString>("expression");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("number joined to text") << "1 || ' KG'" << "1 KG";
-    QTest::newRow("fraction joined to text") << "2.5 || ' ' || 'PC'" << "2.5 PC";
+    // The cases every engine shares, then PostgreSQL's own.
+    korva::test::addCommonExpressionRows();
     QTest::newRow("fraction below one joined to text") << "0.5 || '' || -0.25" << ".5-.25";
     QTest::newRow("column number joined to text") << "(select seq || '/' || id from k.item where id = 2)" << "2/2";
-    QTest::newRow("null operands are skipped") << "null || ' ' || null" << " ";
-    QTest::newRow("empty result is null") << "'' || null" << "<null>";
-    QTest::newRow("empty literal is null") << "nvl('', 'vazio')" << "vazio";
-    QTest::newRow("decode matches null") << "decode(null, null, 'nulo', 'outro')" << "nulo";
-    QTest::newRow("decode default") << "decode('Z', 'P', 'Produto', 'C', 'Componente')" << "<null>";
-    QTest::newRow("nvl of decode") << "nvl(decode('F', 'U', '1 KG', null || ' ' || null), '?')" << " ";
-    QTest::newRow("rpad") << "'[' || rpad(' ', 3) || ']'" << "[   ]";
     QTest::newRow("rpad of a number") << "rpad(7, 3, '0')" << "700";
     QTest::newRow("lpad cuts") << "lpad('abcdef', 3)" << "abc";
-    QTest::newRow("substr from zero") << "substr('abcdef', 0, 2)" << "ab";
-    QTest::newRow("to_number of padded text") << "TO_NUMBER(substr('000215', 1, 4)) * 3" << "6";
-    QTest::newRow("upper with accents") << "upper('ação')" << "AÇÃO";
     QTest::newRow("lower with accents") << "lower('AÇÃO')" << "ação";
-    QTest::newRow("numeric text equals a number column") << "(select nome from k.item where id = '5')" << "Tecido";
     QTest::newRow("numbers divide as numbers") << "7 / 2" << "3.5";
     QTest::newRow("greatest with null is null") << "greatest(1, null, 3)" << "<null>";
     QTest::newRow("trunc of a number") << "trunc(2.75, 1)" << "2.7";
     QTest::newRow("to_char of a date") << "to_char(to_date('05/03/2025 14:30:00'), 'DD/MM/YYYY HH24:MI')" << "05/03/2025 14:30";
     QTest::newRow("instr") << "instr('abcabc', 'ca')" << "3";
-    QTest::newRow("like minds the case") << "decode((select count(*) from dual where 'abc' like 'A%'), 0, 'não', 'sim')" << "não";
-    QTest::newRow("like with wildcard") << "decode((select count(*) from dual where '*BDE*USER' like '*BDE*%'), 1, 'sim', 'não')" << "sim";
     QTest::newRow("a backslash in a pattern is a plain character")
         << "decode((select count(*) from dual where 'C:\\docs' like 'C:\\d%'), 1, 'sim', 'não')" << "sim";
-    QTest::newRow("bind used twice") << ":v || '-' || :v" << "x-x";
-    QTest::newRow("empty bind is null") << "nvl(:vazio, 'nulo')" << "nulo";
     QTest::newRow("bind compared with null") << "decode(:vazio, null, 'nulo', 'outro')" << "nulo";
-    QTest::newRow("scalar subquery") << "(select nome from k.cor where id = 1)" << "Azul";
     QTest::newRow("package function without parentheses") << "k.pkg.dobro(21)" << "42";
 }
 
@@ -181,26 +145,8 @@ void PostgresEngineTest::expressions()
 
 void PostgresEngineTest::rowsInOracleOrder_data()
 {
-    QTest::addColumn<QString>("sql");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("nulls last ascending") << "select id from k.item where pai = 1 order by seq, id" << "8;2;3;4";
-    QTest::newRow("nulls first descending") << "select id from k.item where pai = 1 order by seq desc, id" << "3;4;2;8";
-    QTest::newRow("outer join keeps rows without colour")
-        << "select i.id, c.nome from k.cor c, k.item i where c.id (+) = i.cor and i.pai = 1 order by i.id"
-        << "2|Azul;3|<null>;4|<null>;8|<null>";
-    QTest::newRow("item tree by level, type, sequence")
-        << "SELECT LEVEL, x.id FROM (SELECT i.* FROM k.item i) x START WITH pai IS NULL "
-           "CONNECT BY PRIOR id = pai ORDER BY LEVEL, tipo, seq"
-        << "1|6;1|1;2|4;2|8;2|2;2|3;3|5";
-    QTest::newRow("start with after connect by; where filters after the walk")
-        << "SELECT count(*) n FROM k.item WHERE id = :destino CONNECT BY PRIOR id = pai START WITH pai = :origem"
-        << "1";
-    QTest::newRow("level shifted by a parameter")
-        << "select (LEVEL + :p) LEVEL#2, x.id from (select * from k.item) x start with pai = 4 connect by prior id = pai"
-        << "3|5";
-    QTest::newRow("union all keeps duplicates")
-        << "select 0 s, id from k.item where id = :destino union all select 0 s, id from k.item where id = :destino"
-        << "0|5;0|5";
+    // The cases every engine shares, then PostgreSQL's own.
+    korva::test::addCommonStatementRows();
     QTest::newRow("schema, table and column named in full")
         << "select k.cor.nome from k.cor where k.cor.id = 1" << "Azul";
     QTest::newRow("quoted upper-case name is the plain name")
@@ -350,7 +296,7 @@ void PostgresEngineTest::rowsComeInWhileTheConnectionServesOthers()
     QCOMPARE(rows(QStringLiteral("select nome from k.item where id = 2")), QStringLiteral("Fio"));
     QStringList rest;
     while (outer->next())
-        rest << valueText(outer->value(0));
+        rest << korva::test::engineValueText(outer->value(0));
     QCOMPARE(rest.join(u';'), QStringLiteral("3;4;5;6;7;8"));
     auto halfway = db().openQuery(QStringLiteral("select id from k.item order by id"));
     QVERIFY(halfway->next());

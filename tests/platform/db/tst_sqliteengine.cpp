@@ -1,5 +1,6 @@
 #include "Database.h"
 #include "DatabaseError.h"
+#include "EngineCases.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -7,21 +8,6 @@
 #include <QTest>
 
 using namespace korva::db;
-
-namespace {
-
-QString valueText(const QVariant &v)
-{
-    if (v.isNull())
-        return QStringLiteral("<null>");
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (v.typeId() == QMetaType::Double)
-        return QString::number(v.toDouble());
-    return v.toString();
-}
-
-} // namespace
 
 // The engine behind the layer: Oracle's behaviour on SQLite, seen through real statements.
 class SqliteEngineTest : public QObject {
@@ -91,39 +77,12 @@ void SqliteEngineTest::cleanup()
 
 QString SqliteEngineTest::rows(const QString &sql, const Params &params)
 {
-    auto cursor = m_db->openQuery(sql, params);
-    QStringList out;
-    while (cursor->next()) {
-        QStringList cells;
-        for (int i = 0; i < cursor->columnCount(); ++i)
-            cells << valueText(cursor->value(i));
-        out << cells.join(u'|');
-    }
-    return out.join(u';');
+    return korva::test::engineRows(*m_db, sql, params);
 }
 
 void SqliteEngineTest::expressions_data()
 {
-    QTest::addColumn<QString>("expression");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("number joined to text") << "1 || ' KG'" << "1 KG";
-    QTest::newRow("fraction joined to text") << "2.5 || ' ' || 'PC'" << "2.5 PC";
-    QTest::newRow("null operands are skipped") << "null || ' ' || null" << " ";
-    QTest::newRow("empty result is null") << "'' || null" << "<null>";
-    QTest::newRow("empty literal is null") << "nvl('', 'vazio')" << "vazio";
-    QTest::newRow("decode matches null") << "decode(null, null, 'nulo', 'outro')" << "nulo";
-    QTest::newRow("decode default") << "decode('Z', 'P', 'Produto', 'C', 'Componente')" << "<null>";
-    QTest::newRow("nvl of decode") << "nvl(decode('F', 'U', '1 KG', null || ' ' || null), '?')" << " ";
-    QTest::newRow("rpad") << "'[' || rpad(' ', 3) || ']'" << "[   ]";
-    QTest::newRow("substr from zero") << "substr('abcdef', 0, 2)" << "ab";
-    QTest::newRow("to_number of padded text") << "TO_NUMBER(substr('000215', 1, 4)) * 3" << "6";
-    QTest::newRow("upper with accents") << "upper('ação')" << "AÇÃO";
-    QTest::newRow("numeric text equals a number column") << "(select nome from k.item where id = '5')" << "Tecido";
-    QTest::newRow("like minds the case") << "decode((select count(*) from dual where 'abc' like 'A%'), 0, 'não', 'sim')" << "não";
-    QTest::newRow("like with wildcard") << "decode((select count(*) from dual where '*BDE*USER' like '*BDE*%'), 1, 'sim', 'não')" << "sim";
-    QTest::newRow("bind used twice") << ":v || '-' || :v" << "x-x";
-    QTest::newRow("empty bind is null") << "nvl(:vazio, 'nulo')" << "nulo";
-    QTest::newRow("scalar subquery") << "(select nome from k.cor where id = 1)" << "Azul";
+    korva::test::addCommonExpressionRows();
 }
 
 void SqliteEngineTest::expressions()
@@ -137,26 +96,7 @@ void SqliteEngineTest::expressions()
 
 void SqliteEngineTest::rowsInOracleOrder_data()
 {
-    QTest::addColumn<QString>("sql");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("nulls last ascending") << "select id from k.item where pai = 1 order by seq, id" << "8;2;3;4";
-    QTest::newRow("nulls first descending") << "select id from k.item where pai = 1 order by seq desc, id" << "3;4;2;8";
-    QTest::newRow("outer join keeps rows without colour")
-        << "select i.id, c.nome from k.cor c, k.item i where c.id (+) = i.cor and i.pai = 1 order by i.id"
-        << "2|Azul;3|<null>;4|<null>;8|<null>";
-    QTest::newRow("item tree by level, type, sequence")
-        << "SELECT LEVEL, x.id FROM (SELECT i.* FROM k.item i) x START WITH pai IS NULL "
-           "CONNECT BY PRIOR id = pai ORDER BY LEVEL, tipo, seq"
-        << "1|6;1|1;2|4;2|8;2|2;2|3;3|5";
-    QTest::newRow("start with after connect by; where filters after the walk")
-        << "SELECT count(*) n FROM k.item WHERE id = :destino CONNECT BY PRIOR id = pai START WITH pai = :origem"
-        << "1";
-    QTest::newRow("level shifted by a parameter")
-        << "select (LEVEL + :p) LEVEL#2, x.id from (select * from k.item) x start with pai = 4 connect by prior id = pai"
-        << "3|5";
-    QTest::newRow("union all keeps duplicates")
-        << "select 0 s, id from k.item where id = :destino union all select 0 s, id from k.item where id = :destino"
-        << "0|5;0|5";
+    korva::test::addCommonStatementRows();
 }
 
 void SqliteEngineTest::rowsInOracleOrder()

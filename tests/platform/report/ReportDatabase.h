@@ -1,12 +1,11 @@
 #pragma once
 
-#include <QSqlDatabase>
+#include "ScratchSqlite.h"
+
 #include <QStringList>
-#include <QTemporaryDir>
 #include <memory>
 
 namespace korva::db {
-class Database;
 class Query;
 }
 
@@ -17,20 +16,14 @@ namespace korva::test {
 class ReportDatabase {
 public:
     ReportDatabase();
-    ~ReportDatabase();
-    ReportDatabase(const ReportDatabase &) = delete;
-    ReportDatabase &operator=(const ReportDatabase &) = delete;
 
-    korva::db::Database &db() { return *m_db; }
+    korva::db::Database &db() { return m_file.db(); }
     void run(const QString &script); // SQLite's own dialect
     // An open query over Oracle-dialect lines.
     std::unique_ptr<korva::db::Query> query(const QStringList &sql, const QString &name = QString());
 
 private:
-    QTemporaryDir m_dir;
-    QString m_connectionName;
-    QSqlDatabase m_connection;
-    std::unique_ptr<korva::db::Database> m_db;
+    ScratchSqlite m_file;
 };
 
 } // namespace korva::test

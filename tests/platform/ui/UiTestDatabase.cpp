@@ -5,48 +5,26 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QUuid>
 #include <stdexcept>
 
 namespace korva::test {
 
-UiTestDatabase::UiTestDatabase()
-    : m_name(QStringLiteral("korva-ui-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+UiTestDatabase::UiTestDatabase() : m_file(QStringLiteral("korva-ui-"), QStringLiteral("ui.sqlite"))
 {
-    if (!m_dir.isValid())
-        throw std::runtime_error("no temporary folder");
-    m_connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-    m_connection.setDatabaseName(m_dir.filePath(QStringLiteral("ui.sqlite")));
-    if (!m_connection.open())
-        throw std::runtime_error(m_connection.lastError().text().toStdString());
-    // A throw-away file: waiting for the disk at every commit only slows the tests.
-    QSqlQuery pragma(m_connection);
-    if (!pragma.exec(QStringLiteral("PRAGMA synchronous = OFF")))
-        throw std::runtime_error(pragma.lastError().text().toStdString());
-    m_db = std::make_unique<korva::db::Database>();
-    m_db->setHandle(&m_connection);
-    m_db->engine().createSystemObjects();
+    m_file.open();
+    db().engine().createSystemObjects();
     run(QStringLiteral("CREATE TABLE produto (id INTEGER PRIMARY KEY, nome VARCHAR(40), preco NUMBER(12,4),"
                        " tipo VARCHAR(1), ativo INTEGER, obs VARCHAR(200));"));
 }
 
-UiTestDatabase::~UiTestDatabase()
-{
-    m_db->setHandle(nullptr);
-    m_db.reset();
-    m_connection.close();
-    m_connection = QSqlDatabase();
-    QSqlDatabase::removeDatabase(m_name);
-}
-
 void UiTestDatabase::run(const QString &script)
 {
-    m_db->engine().runScript(script);
+    db().engine().runScript(script);
 }
 
 QString UiTestDatabase::rows(const QString &sql)
 {
-    QSqlQuery query(m_connection);
+    QSqlQuery query(m_file.connection());
     if (!query.exec(sql))
         throw std::runtime_error(query.lastError().text().toStdString());
     QStringList rows;

@@ -1,13 +1,8 @@
 #pragma once
 
-#include <QSqlDatabase>
-#include <QString>
-#include <QTemporaryDir>
-#include <memory>
+#include "ScratchSqlite.h"
 
-namespace korva::db {
-class Database;
-}
+#include <QString>
 
 namespace korva::test {
 
@@ -16,21 +11,15 @@ namespace korva::test {
 class UiTestDatabase {
 public:
     UiTestDatabase(); // throws std::runtime_error or DatabaseError when a step fails
-    ~UiTestDatabase();
-    UiTestDatabase(const UiTestDatabase &) = delete;
-    UiTestDatabase &operator=(const UiTestDatabase &) = delete;
 
-    korva::db::Database &db() { return *m_db; }
+    korva::db::Database &db() { return m_file.db(); }
     // Runs a script in SQLite's own dialect.
     void run(const QString &script);
     // Rows of a statement read straight from the connection, "a|b;c|d".
     QString rows(const QString &sql);
 
 private:
-    QTemporaryDir m_dir;
-    QString m_name;
-    QSqlDatabase m_connection;
-    std::unique_ptr<korva::db::Database> m_db;
+    ScratchSqlite m_file;
 };
 
 } // namespace korva::test

@@ -5,10 +5,11 @@
 #include "DbCtrlGrid.h"
 #include "DbEdit.h"
 #include "DbNavigator.h"
+#include "ProductQueryFixture.h"
 #include "Query.h"
 #include "ScriptedMessageService.h"
 #include "ScriptedUiServices.h"
-#include "UiTestDatabase.h"
+#include "ShowActive.h"
 #include "UpdateSql.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@
 
 using namespace korva;
 using namespace korva::ui;
+using korva::test::showActive;
 
 namespace {
 
@@ -110,15 +112,9 @@ private slots:
     void navigatorButtonsFollowTheQuery();
 
 private:
-    void showActive(QWidget &window);
-    void save();
     void openRows(int count);
 
-    std::unique_ptr<ScriptedUiServices> m_ui;
-    std::unique_ptr<test::UiTestDatabase> m_data;
-    std::unique_ptr<db::Query> m_query;
-    std::unique_ptr<db::UpdateSql> m_update;
-    std::unique_ptr<db::DataSource> m_source;
+    std::unique_ptr<test::ProductQueryFixture> m_fx;
 };
 
 void DbCtrlGridTest::initTestCase()
@@ -128,43 +124,21 @@ void DbCtrlGridTest::initTestCase()
 
 void DbCtrlGridTest::init()
 {
-    m_ui = std::make_unique<ScriptedUiServices>();
-    m_data = std::make_unique<test::UiTestDatabase>();
-    m_query = std::make_unique<db::Query>(&m_data->db());
-    m_query->setSql({QStringLiteral("select id, nome, preco, tipo, ativo from produto order by id")});
-    m_query->setCachedUpdates(true);
-    m_update = std::make_unique<db::UpdateSql>();
-    m_update->insertSql() = {QStringLiteral("insert into produto (nome, preco, tipo, ativo) values (:nome, :preco, :tipo, :ativo)")};
-    m_update->modifySql() = {QStringLiteral("update produto set nome = :nome, preco = :preco, tipo = :tipo, ativo = :ativo"),
-                             QStringLiteral(" where id = :OLD_id")};
-    m_update->deleteSql() = {QStringLiteral("delete from produto where id = :OLD_id")};
-    m_query->setUpdateObject(m_update.get());
-    m_source = std::make_unique<db::DataSource>();
-    m_source->setDataSet(m_query.get());
+    m_fx = std::make_unique<test::ProductQueryFixture>();
+    m_fx->query.setSql({QStringLiteral("select id, nome, preco, tipo, ativo from produto order by id")});
+    m_fx->query.setCachedUpdates(true);
+    m_fx->update.insertSql() = {
+        QStringLiteral("insert into produto (nome, preco, tipo, ativo) values (:nome, :preco, :tipo, :ativo)")};
+    m_fx->update.modifySql() = {
+        QStringLiteral("update produto set nome = :nome, preco = :preco, tipo = :tipo, ativo = :ativo"),
+        QStringLiteral(" where id = :OLD_id")};
+    m_fx->update.deleteSql() = {QStringLiteral("delete from produto where id = :OLD_id")};
+    m_fx->query.setUpdateObject(&m_fx->update);
 }
 
 void DbCtrlGridTest::cleanup()
 {
-    m_source.reset();
-    m_query.reset();
-    m_update.reset();
-    m_data.reset();
-    m_ui.reset();
-}
-
-void DbCtrlGridTest::showActive(QWidget &window)
-{
-    window.show();
-    QApplication::setActiveWindow(&window);
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-}
-
-void DbCtrlGridTest::save()
-{
-    m_data->db().startTransaction();
-    m_query->applyUpdates();
-    m_data->db().commit();
-    m_query->commitUpdates();
+    m_fx.reset();
 }
 
 // Products 1..count: "Produto n", kinds M, G, C in turn, price n + 0,25, active when odd.
@@ -178,15 +152,15 @@ void DbCtrlGridTest::openRows(int count)
                       .arg(QLatin1String(kinds[(id - 1) % 3]))
                       .arg(id % 2);
     if (!script.isEmpty())
-        m_data->run(script);
-    m_query->open();
+        m_fx->data.run(script);
+    m_fx->query.open();
 }
 
 void DbCtrlGridTest::everyVisibleRowHasItsPanel()
 {
     openRows(12);
     int built = 0;
-    GridWindow window(m_source.get(), &built);
+    GridWindow window(&m_fx->source, &built);
     showActive(window);
     QCOMPARE(built, 8 + 1); // eight copies and the editable panel, from the last factory set
     QCOMPARE(window.grid->height(), 8 * 29 + 2 * window.grid->frameWidth());
@@ -227,10 +201,10 @@ void DbCtrlGridTest::theCurrentRowStaysInView()
     QFETCH(int, top);
     QFETCH(int, slot);
     openRows(12);
-    GridWindow window(m_source.get());
+    GridWindow window(&m_fx->source);
     showActive(window);
     for (int recNo : moves)
-        m_query->moveTo(recNo);
+        m_fx->query.moveTo(recNo);
     QCOMPARE(window.grid->topRow(), top);
     QCOMPARE(window.grid->currentSlot(), slot);
     QCOMPARE(window.grid->editPanel()->geometry().top(), slot * 29);
@@ -247,7 +221,7 @@ void DbCtrlGridTest::theCurrentRowStaysInView()
 void DbCtrlGridTest::clickingACopyMakesItsRowCurrentAndKeepsTheTypedText()
 {
     openRows(12);
-    GridWindow window(m_source.get());
+    GridWindow window(&m_fx->source);
     showActive(window);
     DbEdit *nome = window.editNome();
     nome->setFocus();
@@ -256,8 +230,8 @@ void DbCtrlGridTest::clickingACopyMakesItsRowCurrentAndKeepsTheTypedText()
     QVERIFY(nome->hasPendingText());
 
     QTest::mouseClick(window.copyNome(3), Qt::LeftButton);
-    QCOMPARE(m_query->recNo(), 4);
-    QCOMPARE(m_query->rowValue(0, 1).toString(), QStringLiteral("Porca"));
+    QCOMPARE(m_fx->query.recNo(), 4);
+    QCOMPARE(m_fx->query.rowValue(0, 1).toString(), QStringLiteral("Porca"));
     QCOMPARE(window.grid->currentSlot(), 3);
     QVERIFY(nome->hasFocus());
     QCOMPARE(nome->text(), QStringLiteral("Produto 4"));
@@ -266,44 +240,44 @@ void DbCtrlGridTest::clickingACopyMakesItsRowCurrentAndKeepsTheTypedText()
     QTest::keyClick(nome, Qt::Key_End);
     QTest::keyClicks(nome, QStringLiteral(" novo"));
     QTest::mouseClick(window.copyTipo(5), Qt::LeftButton); // a combo's copy takes the row the same way
-    QCOMPARE(m_query->recNo(), 6);
+    QCOMPARE(m_fx->query.recNo(), 6);
     if (QWidget *popup = QApplication::activePopupWidget())
         popup->close();
-    save();
-    QCOMPARE(m_data->rows(QStringLiteral("select nome from produto where id in (1, 4, 6) order by id")),
+    m_fx->save();
+    QCOMPARE(m_fx->data.rows(QStringLiteral("select nome from produto where id in (1, 4, 6) order by id")),
              QStringLiteral("Porca;Produto 4 novo;Produto 6"));
 }
 
 void DbCtrlGridTest::aRefusedValueKeepsTheRowCurrent()
 {
     openRows(12);
-    m_query->moveTo(2);
-    GridWindow window(m_source.get());
+    m_fx->query.moveTo(2);
+    GridWindow window(&m_fx->source);
     showActive(window);
     auto *preco = window.findChild<DbEdit *>(QStringLiteral("edPreco"));
     preco->setFocus();
     preco->selectAll();
     QTest::keyClicks(preco, QStringLiteral("caro"));
-    m_ui->messages().clear();
+    m_fx->ui.messages().clear();
     QTest::mouseClick(window.copyNome(4), Qt::LeftButton);
-    QCOMPARE(m_query->recNo(), 2);
+    QCOMPARE(m_fx->query.recNo(), 2);
     QCOMPARE(window.grid->currentSlot(), 1);
-    QCOMPARE(m_ui->messages().texts(), QStringList{QStringLiteral("'caro' não é um número válido")});
+    QCOMPARE(m_fx->ui.messages().texts(), QStringList{QStringLiteral("'caro' não é um número válido")});
     QCOMPARE(window.grid->scrollBar()->value(), 1);
 }
 
 void DbCtrlGridTest::wheelAndScrollBarMoveTheCurrentRow()
 {
     openRows(12);
-    GridWindow window(m_source.get());
+    GridWindow window(&m_fx->source);
     showActive(window);
     const QPoint centre = window.copyNome(2)->rect().center();
     QWheelEvent down(centre, window.copyNome(2)->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton,
                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(window.copyNome(2), &down);
-    QCOMPARE(m_query->recNo(), 2);
+    QCOMPARE(m_fx->query.recNo(), 2);
     window.grid->scrollBar()->setValue(10);
-    QCOMPARE(m_query->recNo(), 11);
+    QCOMPARE(m_fx->query.recNo(), 11);
     QCOMPARE(window.grid->topRow(), 3);
     QCOMPARE(window.editNome()->text(), QStringLiteral("Produto 11"));
 }
@@ -313,9 +287,9 @@ void DbCtrlGridTest::wheelAndScrollBarMoveTheCurrentRow()
 void DbCtrlGridTest::copiesFollowTheEditableList()
 {
     openRows(3);
-    m_data->run(QStringLiteral("UPDATE produto SET tipo = 'Z' WHERE id IN (1, 3);"));
-    m_query->refresh();
-    GridWindow window(m_source.get());
+    m_fx->data.run(QStringLiteral("UPDATE produto SET tipo = 'Z' WHERE id IN (1, 3);"));
+    m_fx->query.refresh();
+    GridWindow window(&m_fx->source);
     showActive(window);
     auto *tipo = window.findChild<DbComboBox *>(QStringLiteral("cbTipo"));
     QCOMPARE(tipo->currentIndex(), -1);
@@ -332,7 +306,7 @@ void DbCtrlGridTest::copiesFollowTheEditableList()
 void DbCtrlGridTest::emptyQueryShowsTheEditablePanelOnly()
 {
     openRows(0);
-    GridWindow window(m_source.get());
+    GridWindow window(&m_fx->source);
     showActive(window);
     QVERIFY(window.grid->editPanel()->isVisible());
     QCOMPARE(window.grid->currentSlot(), 0);
@@ -340,7 +314,7 @@ void DbCtrlGridTest::emptyQueryShowsTheEditablePanelOnly()
     QVERIFY(window.editNome()->isReadOnly());
 
     QTest::mouseClick(window.navigator->insertButton(), Qt::LeftButton);
-    QCOMPARE(m_query->state(), db::Query::State::Insert);
+    QCOMPARE(m_fx->query.state(), db::Query::State::Insert);
     QVERIFY(!window.editNome()->isReadOnly());
     QCOMPARE(window.visibleCopies(), 1); // the new row's copy, under the editable panel
     QCOMPARE(window.grid->currentSlot(), 0);
@@ -349,31 +323,31 @@ void DbCtrlGridTest::emptyQueryShowsTheEditablePanelOnly()
 void DbCtrlGridTest::navigatorInsertsAndDeletesWithoutAsking()
 {
     openRows(4);
-    m_query->moveTo(2);
-    GridWindow window(m_source.get());
+    m_fx->query.moveTo(2);
+    GridWindow window(&m_fx->source);
     showActive(window);
     QTest::mouseClick(window.navigator->insertButton(), Qt::LeftButton);
-    QCOMPARE(m_query->recordCount(), 5);
-    QCOMPARE(m_query->recNo(), 2); // before the current row
+    QCOMPARE(m_fx->query.recordCount(), 5);
+    QCOMPARE(m_fx->query.recNo(), 2); // before the current row
     DbEdit *nome = window.editNome();
     nome->setFocus();
     QTest::keyClicks(nome, QStringLiteral("Arruela"));
     QTest::mouseClick(window.navigator->insertButton(), Qt::LeftButton); // the typed name goes with its row
-    QCOMPARE(m_query->recordCount(), 6);
-    QCOMPARE(m_query->rowValue(2, 1).toString(), QStringLiteral("Arruela"));
+    QCOMPARE(m_fx->query.recordCount(), 6);
+    QCOMPARE(m_fx->query.rowValue(2, 1).toString(), QStringLiteral("Arruela"));
     QTest::mouseClick(window.navigator->deleteButton(), Qt::LeftButton); // drops the empty new row
-    m_query->moveTo(4);
-    QCOMPARE(m_query->fieldByName(QStringLiteral("nome")).asString(), QStringLiteral("Produto 3"));
+    m_fx->query.moveTo(4);
+    QCOMPARE(m_fx->query.fieldByName(QStringLiteral("nome")).asString(), QStringLiteral("Produto 3"));
     QTest::mouseClick(window.navigator->deleteButton(), Qt::LeftButton);
-    QVERIFY(m_ui->messages().shown().isEmpty());
-    save();
-    QCOMPARE(m_data->rows(QStringLiteral("select nome from produto order by nome")),
+    QVERIFY(m_fx->ui.messages().shown().isEmpty());
+    m_fx->save();
+    QCOMPARE(m_fx->data.rows(QStringLiteral("select nome from produto order by nome")),
              QStringLiteral("Arruela;Produto 1;Produto 2;Produto 4"));
 }
 
 void DbCtrlGridTest::navigatorButtonsFollowTheQuery()
 {
-    GridWindow window(m_source.get());
+    GridWindow window(&m_fx->source);
     QCOMPARE(window.navigator->insertButton()->objectName(), QStringLiteral("nbInsert"));
     QCOMPARE(window.navigator->deleteButton()->objectName(), QStringLiteral("nbDelete"));
     QVERIFY(!window.navigator->insertButton()->isEnabled());
@@ -381,9 +355,9 @@ void DbCtrlGridTest::navigatorButtonsFollowTheQuery()
     openRows(0);
     QVERIFY(window.navigator->insertButton()->isEnabled());
     QVERIFY(!window.navigator->deleteButton()->isEnabled());
-    m_query->append();
+    m_fx->query.append();
     QVERIFY(window.navigator->deleteButton()->isEnabled());
-    m_query->close();
+    m_fx->query.close();
     QVERIFY(!window.navigator->insertButton()->isEnabled());
 }
 

@@ -3,11 +3,12 @@
 #include "DbGrid.h"
 #include "Field.h"
 #include "GridFooter.h"
+#include "ProductQueryFixture.h"
 #include "Query.h"
 #include "QueryTableModel.h"
 #include "ScriptedMessageService.h"
 #include "ScriptedUiServices.h"
-#include "UiTestDatabase.h"
+#include "ShowActive.h"
 #include "UpdateSql.h"
 
 #include <QAbstractItemModelTester>
@@ -87,11 +88,7 @@ private:
     void showGrid(DbGrid &grid);
     QString table();
 
-    std::unique_ptr<ScriptedUiServices> m_ui;
-    std::unique_ptr<test::UiTestDatabase> m_data;
-    std::unique_ptr<db::Query> m_query;
-    std::unique_ptr<db::UpdateSql> m_update;
-    std::unique_ptr<db::DataSource> m_source;
+    std::unique_ptr<test::ProductQueryFixture> m_fx;
 };
 
 void DbGridTest::initTestCase()
@@ -101,29 +98,20 @@ void DbGridTest::initTestCase()
 
 void DbGridTest::init()
 {
-    m_ui = std::make_unique<ScriptedUiServices>();
-    m_data = std::make_unique<test::UiTestDatabase>();
-    m_query = std::make_unique<db::Query>(&m_data->db());
-    m_query->setObjectName(QStringLiteral("MainTable"));
-    m_query->setSql({QStringLiteral("select p.id, p.nome, p.preco, p.tipo, p.ativo, 0 imprimir"),
-                     QStringLiteral("  from produto p"), QStringLiteral(" order by p.id")});
-    m_query->setCachedUpdates(true);
+    m_fx = std::make_unique<test::ProductQueryFixture>();
+    m_fx->query.setObjectName(QStringLiteral("MainTable"));
+    m_fx->query.setSql({QStringLiteral("select p.id, p.nome, p.preco, p.tipo, p.ativo, 0 imprimir"),
+                        QStringLiteral("  from produto p"), QStringLiteral(" order by p.id")});
+    m_fx->query.setCachedUpdates(true);
     // Real statements, as the list's query has: a flip must still write nothing.
-    m_update = std::make_unique<db::UpdateSql>();
-    m_update->modifySql() = {QStringLiteral("update produto set nome = :nome, preco = :preco, tipo = :tipo,"),
-                             QStringLiteral(" ativo = :ativo where id = :OLD_id")};
-    m_query->setUpdateObject(m_update.get());
-    m_source = std::make_unique<db::DataSource>();
-    m_source->setDataSet(m_query.get());
+    m_fx->update.modifySql() = {QStringLiteral("update produto set nome = :nome, preco = :preco, tipo = :tipo,"),
+                                QStringLiteral(" ativo = :ativo where id = :OLD_id")};
+    m_fx->query.setUpdateObject(&m_fx->update);
 }
 
 void DbGridTest::cleanup()
 {
-    m_source.reset();
-    m_query.reset();
-    m_update.reset();
-    m_data.reset();
-    m_ui.reset();
+    m_fx.reset();
 }
 
 // Rows 1..n: "Item n", price n + 0.5 (none for every tenth), type M, active when even.
@@ -131,7 +119,7 @@ void DbGridTest::fill(int rows)
 {
     if (rows == 0)
         return;
-    m_data->run(QStringLiteral(
+    m_fx->data.run(QStringLiteral(
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)"
         " INSERT INTO produto SELECT i, 'Item ' || i, CASE WHEN i % 10 = 0 THEN NULL ELSE i + 0.5 END, 'M',"
         " 1 - i % 2, NULL FROM n;").arg(rows));
@@ -140,14 +128,12 @@ void DbGridTest::fill(int rows)
 void DbGridTest::showGrid(DbGrid &grid)
 {
     grid.resize(500, 300);
-    grid.show();
-    QApplication::setActiveWindow(&grid);
-    QVERIFY(QTest::qWaitForWindowActive(&grid));
+    test::showActive(grid);
 }
 
 QString DbGridTest::table()
 {
-    return m_data->rows(QStringLiteral("select id, nome, preco, tipo, ativo from produto order by id"));
+    return m_fx->data.rows(QStringLiteral("select id, nome, preco, tipo, ativo from produto order by id"));
 }
 
 void DbGridTest::modelFollowsTheQuery()
@@ -156,30 +142,30 @@ void DbGridTest::modelFollowsTheQuery()
     DbGrid grid;
     QAbstractItemModelTester tester(&grid.tableModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     grid.setColumns({column(QStringLiteral("NOME"), QStringLiteral("Nome")), checkColumn(QStringLiteral("IMPRIMIR"))});
-    grid.setDataSource(m_source.get());
+    grid.setDataSource(&m_fx->source);
     QCOMPARE(grid.tableModel().rowCount(), 0);
 
-    m_query->open();
+    m_fx->query.open();
     QCOMPARE(rowsText(grid.tableModel()), QStringLiteral("Item 1,-;Item 2,-;Item 3,-"));
-    m_query->append();
+    m_fx->query.append();
     QCOMPARE(grid.tableModel().rowCount(), 4);
     QCOMPARE(grid.tableModel().currentRow(), 3);
-    m_query->fieldByName(QStringLiteral("nome")).setValue(QStringLiteral("Novo"));
-    m_query->post();
+    m_fx->query.fieldByName(QStringLiteral("nome")).setValue(QStringLiteral("Novo"));
+    m_fx->query.post();
     QCOMPARE(rowsText(grid.tableModel()), QStringLiteral("Item 1,-;Item 2,-;Item 3,-;Novo,-"));
-    m_query->append();
-    m_query->cancel();
+    m_fx->query.append();
+    m_fx->query.cancel();
     QCOMPARE(grid.tableModel().rowCount(), 4);
-    m_query->moveTo(2);
-    m_query->deleteRow();
+    m_fx->query.moveTo(2);
+    m_fx->query.deleteRow();
     QCOMPARE(rowsText(grid.tableModel()), QStringLiteral("Item 1,-;Item 3,-;Novo,-"));
     grid.tableModel().toggleCheck(0, 1);
     QCOMPARE(rowsText(grid.tableModel()), QStringLiteral("Item 1,x;Item 3,-;Novo,-"));
-    m_query->cancelUpdates();
+    m_fx->query.cancelUpdates();
     QCOMPARE(rowsText(grid.tableModel()), QStringLiteral("Item 1,-;Item 2,-;Item 3,-"));
-    m_query->close();
+    m_fx->query.close();
     QCOMPARE(grid.tableModel().rowCount(), 0);
-    m_query->open();
+    m_fx->query.open();
     QCOMPARE(grid.tableModel().rowCount(), 3);
 }
 
@@ -197,10 +183,10 @@ void DbGridTest::checkBoxColumnFlipsTheRowInMemoryOnly()
     QFETCH(QString, before);
     fill(3);
     const QString tableBefore = table();
-    m_query->open();
+    m_fx->query.open();
     DbGrid grid;
     grid.setColumns({column(QStringLiteral("NOME"), QStringLiteral("Nome")), checkColumn(field)});
-    grid.setDataSource(m_source.get());
+    grid.setDataSource(&m_fx->source);
     showGrid(grid);
     QSignalSpy toggled(&grid, &DbGrid::checkToggled);
     auto marks = [&] {
@@ -213,37 +199,37 @@ void DbGridTest::checkBoxColumnFlipsTheRowInMemoryOnly()
 
     const QRect cell = grid.visualRect(grid.tableModel().index(2, 1));
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
-    QCOMPARE(m_query->recNo(), 3);
-    QCOMPARE(m_query->state(), db::Query::State::Browse);
-    QCOMPARE(m_query->fieldByName(field).asString(), QStringLiteral("1"));
+    QCOMPARE(m_fx->query.recNo(), 3);
+    QCOMPARE(m_fx->query.state(), db::Query::State::Browse);
+    QCOMPARE(m_fx->query.fieldByName(field).asString(), QStringLiteral("1"));
     QCOMPARE(toggled.count(), 1);
     QCOMPARE(toggled[0][0].toInt(), 2);
 
     QTest::keyClick(&grid, Qt::Key_Space); // the current cell flips back
-    QCOMPARE(m_query->fieldByName(field).asString(), QStringLiteral("0"));
+    QCOMPARE(m_fx->query.fieldByName(field).asString(), QStringLiteral("0"));
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.tableModel().index(0, 1)).center());
-    QCOMPARE(m_query->recNo(), 1);
-    QCOMPARE(m_query->fieldByName(field).asString(), QStringLiteral("1"));
+    QCOMPARE(m_fx->query.recNo(), 1);
+    QCOMPARE(m_fx->query.fieldByName(field).asString(), QStringLiteral("1"));
 
-    QVERIFY(m_query->updatesPending());
+    QVERIFY(m_fx->query.updatesPending());
     QCOMPARE(table(), tableBefore);
-    QVERIFY(m_ui->messages().shown().isEmpty());
+    QVERIFY(m_fx->ui.messages().shown().isEmpty());
 }
 
 void DbGridTest::flipIsRefusedWhenThePostWouldWrite()
 {
     fill(2);
     const QString tableBefore = table();
-    m_query->setCachedUpdates(false);
-    m_query->open();
+    m_fx->query.setCachedUpdates(false);
+    m_fx->query.open();
     DbGrid grid;
     grid.setColumns({column(QStringLiteral("NOME"), QStringLiteral("Nome")), checkColumn(QStringLiteral("ATIVO"))});
-    grid.setDataSource(m_source.get());
+    grid.setDataSource(&m_fx->source);
     showGrid(grid);
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.tableModel().index(0, 1)).center());
-    QCOMPARE(m_ui->messages().shown().size(), 1);
-    QVERIFY(m_ui->messages().shown()[0].text.contains(QStringLiteral("cached updates")));
-    QCOMPARE(m_query->fieldByName(QStringLiteral("ativo")).asString(), QStringLiteral("0"));
+    QCOMPARE(m_fx->ui.messages().shown().size(), 1);
+    QVERIFY(m_fx->ui.messages().shown()[0].text.contains(QStringLiteral("cached updates")));
+    QCOMPARE(m_fx->query.fieldByName(QStringLiteral("ativo")).asString(), QStringLiteral("0"));
     QCOMPARE(table(), tableBefore);
 }
 
@@ -258,18 +244,18 @@ void DbGridTest::readOnlyCheckBoxDoesNotFlip()
 {
     QFETCH(bool, wholeGrid);
     fill(2);
-    m_query->open();
+    m_fx->query.open();
     DbGrid grid;
     GridColumn mark = checkColumn(QStringLiteral("IMPRIMIR"));
     mark.readOnly = !wholeGrid;
     grid.setColumns({column(QStringLiteral("NOME"), QStringLiteral("Nome")), mark});
     grid.setReadOnly(wholeGrid);
-    grid.setDataSource(m_source.get());
+    grid.setDataSource(&m_fx->source);
     showGrid(grid);
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.tableModel().index(1, 1)).center());
-    QCOMPARE(m_query->recNo(), 2);
-    QCOMPARE(m_query->fieldByName(QStringLiteral("imprimir")).asString(), QStringLiteral("0"));
-    QVERIFY(!m_query->updatesPending());
+    QCOMPARE(m_fx->query.recNo(), 2);
+    QCOMPARE(m_fx->query.fieldByName(QStringLiteral("imprimir")).asString(), QStringLiteral("0"));
+    QVERIFY(!m_fx->query.updatesPending());
     QVERIFY_THROWS_EXCEPTION(std::logic_error, grid.tableModel().toggleCheck(1, 1));
 }
 
@@ -295,8 +281,8 @@ void DbGridTest::footerCountsWithTheLocalesSeparators()
     GridColumn price = column(QStringLiteral("PRECO"), QStringLiteral("Preço"));
     price.footerFormat = QStringLiteral("Total:,0");
     grid.setColumns({name, price, column(QStringLiteral("TIPO"), QStringLiteral("Tipo"))});
-    grid.setDataSource(m_source.get());
-    m_query->open();
+    grid.setDataSource(&m_fx->source);
+    m_fx->query.open();
     showGrid(grid);
     QCOMPARE(grid.footerText(0), names);
     QCOMPARE(grid.footerText(1), prices);
@@ -309,12 +295,12 @@ void DbGridTest::footerCountsWithTheLocalesSeparators()
 void DbGridTest::titleClickReportsTheColumn()
 {
     fill(3);
-    m_query->open();
-    m_query->moveTo(2);
+    m_fx->query.open();
+    m_fx->query.moveTo(2);
     DbGrid grid;
     grid.setColumns({column(QStringLiteral("ID"), QStringLiteral("Id")), column(QStringLiteral("NOME"), QStringLiteral("Nome")),
                      column(QStringLiteral("TIPO"), QStringLiteral("Tipo"))});
-    grid.setDataSource(m_source.get());
+    grid.setDataSource(&m_fx->source);
     showGrid(grid);
     QSignalSpy clicked(&grid, &DbGrid::titleClicked);
     QHeaderView *header = grid.horizontalHeader();
@@ -323,42 +309,42 @@ void DbGridTest::titleClickReportsTheColumn()
     QCOMPARE(clicked.count(), 1);
     QCOMPARE(clicked[0][0].toInt(), 2);
     QCOMPARE(grid.selectedIndex(), 0);
-    QCOMPARE(m_query->recNo(), 2);
+    QCOMPARE(m_fx->query.recNo(), 2);
 }
 
 void DbGridTest::currentRowFollowsBothWays()
 {
     fill(4);
-    m_query->open();
+    m_fx->query.open();
     DbGrid grid;
     grid.setColumns({column(QStringLiteral("ID"), QStringLiteral("Id")), column(QStringLiteral("NOME"), QStringLiteral("Nome"))});
-    grid.setDataSource(m_source.get());
+    grid.setDataSource(&m_fx->source);
     showGrid(grid);
     QCOMPARE(grid.currentIndex().row(), 0);
-    m_query->moveTo(3);
+    m_fx->query.moveTo(3);
     QCOMPARE(grid.currentIndex().row(), 2);
 
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.tableModel().index(0, 1)).center());
-    QCOMPARE(m_query->recNo(), 1);
+    QCOMPARE(m_fx->query.recNo(), 1);
     QCOMPARE(grid.selectedIndex(), 1);
     QTest::keyClick(&grid, Qt::Key_Down);
-    QCOMPARE(m_query->recNo(), 2);
-    m_query->last();
+    QCOMPARE(m_fx->query.recNo(), 2);
+    m_fx->query.last();
     QCOMPARE(grid.currentIndex(), grid.tableModel().index(3, 1)); // the selected column stays
 }
 
 void DbGridTest::displayFormatAndAlignment()
 {
     fill(1);
-    m_data->run(QStringLiteral("UPDATE produto SET preco = 1234.5"));
-    m_query->open();
-    m_query->fieldByName(QStringLiteral("preco")).setDisplayFormat(QStringLiteral(",0.00"));
+    m_fx->data.run(QStringLiteral("UPDATE produto SET preco = 1234.5"));
+    m_fx->query.open();
+    m_fx->query.fieldByName(QStringLiteral("preco")).setDisplayFormat(QStringLiteral(",0.00"));
     DbGrid grid;
     GridColumn own = column(QStringLiteral("PRECO"), QStringLiteral("Fator"));
     own.displayFormat = QStringLiteral(",0.0000");
     own.alignment = Qt::AlignRight;
     grid.setColumns({own, column(QStringLiteral("PRECO"), QStringLiteral("Preço"))});
-    grid.setDataSource(m_source.get());
+    grid.setDataSource(&m_fx->source);
     const QueryTableModel &model = grid.tableModel();
     QCOMPARE(model.data(model.index(0, 0)).toString(), QStringLiteral("1.234,5000"));
     QCOMPARE(model.data(model.index(0, 1)).toString(), QStringLiteral("1.234,50"));
@@ -370,10 +356,10 @@ void DbGridTest::displayFormatAndAlignment()
 void DbGridTest::rowTextColourComesFromTheCallback()
 {
     fill(3);
-    m_query->open();
+    m_fx->query.open();
     DbGrid grid;
     grid.setColumns({column(QStringLiteral("NOME"), QStringLiteral("Nome"))});
-    grid.setDataSource(m_source.get());
+    grid.setDataSource(&m_fx->source);
     grid.setRowTextColor([](const QueryTableModel &model, int row) {
         return model.value(row, QStringLiteral("ativo")).toInt() == 1 ? QColor() : QColor(Qt::red);
     });
@@ -386,10 +372,10 @@ void DbGridTest::rowTextColourComesFromTheCallback()
 void DbGridTest::rowBackgroundColourComesFromTheCallback()
 {
     fill(3);
-    m_query->open();
+    m_fx->query.open();
     DbGrid grid;
     grid.setColumns({column(QStringLiteral("NOME"), QStringLiteral("Nome"))});
-    grid.setDataSource(m_source.get());
+    grid.setDataSource(&m_fx->source);
     QSignalSpy changed(&grid.tableModel(), &QAbstractItemModel::dataChanged);
     grid.setRowBackgroundColor([](const QueryTableModel &model, int row) {
         return row == model.currentRow() ? QColor(10, 36, 106) : QColor();
@@ -399,7 +385,7 @@ void DbGridTest::rowBackgroundColourComesFromTheCallback()
     const QueryTableModel &model = grid.tableModel();
     QCOMPARE(model.data(model.index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(10, 36, 106));
     QVERIFY(!model.data(model.index(1, 0), Qt::BackgroundRole).isValid());
-    m_query->moveTo(2);
+    m_fx->query.moveTo(2);
     QVERIFY(!model.data(model.index(0, 0), Qt::BackgroundRole).isValid());
     QCOMPARE(model.data(model.index(1, 0), Qt::BackgroundRole).value<QColor>(), QColor(10, 36, 106));
     QVERIFY(!model.data(model.index(1, 0), Qt::ForegroundRole).isValid()); // the text keeps its own colour
@@ -409,9 +395,9 @@ void DbGridTest::everyFieldIsAColumnWhenNoneIsConfigured()
 {
     fill(2);
     DbGrid grid;
-    grid.setDataSource(m_source.get());
+    grid.setDataSource(&m_fx->source);
     QCOMPARE(grid.tableModel().columnCount(), 0);
-    m_query->open();
+    m_fx->query.open();
     QCOMPARE(grid.tableModel().columnCount(), 6);
     QCOMPARE(grid.tableModel().headerData(1, Qt::Horizontal).toString().toUpper(), QStringLiteral("NOME"));
     QCOMPARE(grid.column(5).fieldName.toUpper(), QStringLiteral("IMPRIMIR"));
@@ -421,14 +407,14 @@ void DbGridTest::everyFieldIsAColumnWhenNoneIsConfigured()
 void DbGridTest::nextColumnSkipsHiddenOnesAndWraps()
 {
     fill(2);
-    m_query->open();
-    m_query->moveTo(2);
+    m_fx->query.open();
+    m_fx->query.moveTo(2);
     DbGrid grid;
     GridColumn hidden = column(QStringLiteral("ID"), QString());
     hidden.hidden = true;
     grid.setColumns({column(QStringLiteral("NOME"), QStringLiteral("Nome")), hidden, column(QStringLiteral("TIPO"), QStringLiteral("Tipo")),
                      column(QStringLiteral("PRECO"), QStringLiteral("Preço"))});
-    grid.setDataSource(m_source.get());
+    grid.setDataSource(&m_fx->source);
     showGrid(grid);
     QStringList visited;
     for (int i = 0; i < 4; ++i) {
@@ -437,46 +423,46 @@ void DbGridTest::nextColumnSkipsHiddenOnesAndWraps()
     }
     QCOMPARE(visited.join(u','), QStringLiteral("0,2,3,0"));
     QCOMPARE(grid.currentIndex().row(), 1);
-    QCOMPARE(m_query->recNo(), 2);
+    QCOMPARE(m_fx->query.recNo(), 2);
 }
 
 void DbGridTest::copyingTheRowsRunsNoScrollEvents()
 {
     fill(5);
     int scrolls = 0;
-    m_query->afterScroll = [&](db::Query &) { ++scrolls; };
+    m_fx->query.afterScroll = [&](db::Query &) { ++scrolls; };
     DbGrid grid;
     grid.setColumns({column(QStringLiteral("NOME"), QStringLiteral("Nome"))});
-    grid.setDataSource(m_source.get());
-    m_query->open(); // the query's own event: one
+    grid.setDataSource(&m_fx->source);
+    m_fx->query.open(); // the query's own event: one
     QCOMPARE(scrolls, 1);
-    QCOMPARE(m_query->recNo(), 1);
-    m_query->moveTo(4);
+    QCOMPARE(m_fx->query.recNo(), 1);
+    m_fx->query.moveTo(4);
     QCOMPARE(scrolls, 2);
-    m_query->deleteRow(); // the query's own event again, and the grid copies the rows anew
+    m_fx->query.deleteRow(); // the query's own event again, and the grid copies the rows anew
     QCOMPARE(scrolls, 3);
-    QCOMPARE(m_query->recNo(), 4);
+    QCOMPARE(m_fx->query.recNo(), 4);
     QCOMPARE(grid.tableModel().rowCount(), 4);
-    QVERIFY(bool(m_query->afterScroll));
+    QVERIFY(bool(m_fx->query.afterScroll));
 }
 
 void DbGridTest::typedCellTextIsPostedInMemory()
 {
     fill(2);
     const QString tableBefore = table();
-    m_query->open();
+    m_fx->query.open();
     DbGrid grid;
     grid.setColumns({column(QStringLiteral("NOME"), QStringLiteral("Nome")), column(QStringLiteral("PRECO"), QStringLiteral("Preço"))});
-    grid.setDataSource(m_source.get());
+    grid.setDataSource(&m_fx->source);
     QueryTableModel &model = grid.tableModel();
     QVERIFY(model.setData(model.index(1, 1), QStringLiteral("7,25")));
-    QCOMPARE(m_query->recNo(), 2);
-    QCOMPARE(m_query->state(), db::Query::State::Browse);
-    QCOMPARE(m_query->fieldByName(QStringLiteral("preco")).asFloat(), 7.25);
+    QCOMPARE(m_fx->query.recNo(), 2);
+    QCOMPARE(m_fx->query.state(), db::Query::State::Browse);
+    QCOMPARE(m_fx->query.fieldByName(QStringLiteral("preco")).asFloat(), 7.25);
     QCOMPARE(model.data(model.index(1, 1)).toString(), QStringLiteral("7,25"));
     QVERIFY(!model.setData(model.index(0, 1), QStringLiteral("sete")));
-    QCOMPARE(m_ui->messages().texts(), QStringList{QStringLiteral("'sete' não é um número válido")});
-    QCOMPARE(m_query->state(), db::Query::State::Browse);
+    QCOMPARE(m_fx->ui.messages().texts(), QStringList{QStringLiteral("'sete' não é um número válido")});
+    QCOMPARE(m_fx->query.state(), db::Query::State::Browse);
     QCOMPARE(table(), tableBefore);
 }
 

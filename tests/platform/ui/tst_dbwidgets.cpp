@@ -7,10 +7,11 @@
 #include "DbRadioGroup.h"
 #include "Field.h"
 #include "PendingEdits.h"
+#include "ProductQueryFixture.h"
 #include "Query.h"
 #include "ScriptedMessageService.h"
 #include "ScriptedUiServices.h"
-#include "UiTestDatabase.h"
+#include "ShowActive.h"
 #include "UpdateSql.h"
 
 #include <QApplication>
@@ -21,6 +22,39 @@
 
 using namespace korva;
 using namespace korva::ui;
+using korva::test::showActive;
+
+namespace {
+
+// A window with a data-aware control over one field and, after it, a plain edit box
+// for the focus to leave to.
+template <typename Control>
+struct FieldWindow : QWidget {
+    FieldWindow(db::DataSource *source, const QString &field)
+    {
+        auto *layout = new QVBoxLayout(this);
+        control = new Control(this);
+        next = new QLineEdit(this);
+        layout->addWidget(control);
+        layout->addWidget(next);
+        control->setDataSource(source);
+        control->setFieldName(field);
+    }
+
+    Control *control;
+    QLineEdit *next;
+};
+
+// A radio group over TIPO with two of its values: raw material (M) and group (G).
+void offerTwoKinds(DbRadioGroup &group, db::DataSource *source)
+{
+    group.addItem(QStringLiteral("Matéria-Prima"), QStringLiteral("M"));
+    group.addItem(QStringLiteral("Grupo"), QStringLiteral("G"));
+    group.setDataSource(source);
+    group.setFieldName(QStringLiteral("tipo"));
+}
+
+} // namespace
 
 // Data-aware controls on a real query over a real SQLite table.
 class DbWidgetsTest : public QObject {
@@ -50,15 +84,9 @@ private slots:
     void memoWritesWhenTheFocusLeaves();
 
 private:
-    void showActive(QWidget &window);
-    void save();
     QString table();
 
-    std::unique_ptr<ScriptedUiServices> m_ui;
-    std::unique_ptr<test::UiTestDatabase> m_data;
-    std::unique_ptr<db::Query> m_query;
-    std::unique_ptr<db::UpdateSql> m_update;
-    std::unique_ptr<db::DataSource> m_source;
+    std::unique_ptr<test::ProductQueryFixture> m_fx;
 };
 
 void DbWidgetsTest::initTestCase()
@@ -68,82 +96,52 @@ void DbWidgetsTest::initTestCase()
 
 void DbWidgetsTest::init()
 {
-    m_ui = std::make_unique<ScriptedUiServices>();
-    m_data = std::make_unique<test::UiTestDatabase>();
-    m_data->run(QStringLiteral("INSERT INTO produto VALUES (1, 'Parafuso', 1234.5, 'M', 1, 'primeiro');"
-                               "INSERT INTO produto VALUES (2, 'Porca', 0.25, 'G', 0, NULL);"
-                               "INSERT INTO produto VALUES (3, 'Arruela', NULL, 'C', NULL, NULL);"
-                               "INSERT INTO produto VALUES (4, 'Chapa', 10, 'Z', 1, NULL);"));
-    m_query = std::make_unique<db::Query>(&m_data->db());
-    m_query->setObjectName(QStringLiteral("Q_Produto"));
-    m_query->setSql({QStringLiteral("select p.id, p.nome, p.preco, p.tipo, p.ativo, p.obs"),
-                     QStringLiteral("  from produto p"), QStringLiteral(" order by p.id")});
-    m_query->setCachedUpdates(true);
-    m_update = std::make_unique<db::UpdateSql>();
-    m_update->modifySql() = {QStringLiteral("update produto set nome = :nome, preco = :preco, tipo = :tipo,"),
-                             QStringLiteral(" ativo = :ativo, obs = :obs where id = :OLD_id")};
-    m_query->setUpdateObject(m_update.get());
-    m_source = std::make_unique<db::DataSource>();
-    m_source->setDataSet(m_query.get());
+    m_fx = std::make_unique<test::ProductQueryFixture>();
+    m_fx->data.run(QStringLiteral("INSERT INTO produto VALUES (1, 'Parafuso', 1234.5, 'M', 1, 'primeiro');"
+                                  "INSERT INTO produto VALUES (2, 'Porca', 0.25, 'G', 0, NULL);"
+                                  "INSERT INTO produto VALUES (3, 'Arruela', NULL, 'C', NULL, NULL);"
+                                  "INSERT INTO produto VALUES (4, 'Chapa', 10, 'Z', 1, NULL);"));
+    m_fx->query.setObjectName(QStringLiteral("Q_Produto"));
+    m_fx->query.setSql({QStringLiteral("select p.id, p.nome, p.preco, p.tipo, p.ativo, p.obs"),
+                        QStringLiteral("  from produto p"), QStringLiteral(" order by p.id")});
+    m_fx->query.setCachedUpdates(true);
+    m_fx->update.modifySql() = {QStringLiteral("update produto set nome = :nome, preco = :preco, tipo = :tipo,"),
+                                QStringLiteral(" ativo = :ativo, obs = :obs where id = :OLD_id")};
+    m_fx->query.setUpdateObject(&m_fx->update);
 }
 
 void DbWidgetsTest::cleanup()
 {
-    m_source.reset();
-    m_query.reset();
-    m_update.reset();
-    m_data.reset();
-    m_ui.reset();
-}
-
-void DbWidgetsTest::showActive(QWidget &window)
-{
-    window.show();
-    QApplication::setActiveWindow(&window);
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-}
-
-void DbWidgetsTest::save()
-{
-    db::Database &database = m_data->db();
-    database.startTransaction();
-    m_query->applyUpdates();
-    database.commit();
-    m_query->commitUpdates();
+    m_fx.reset();
 }
 
 QString DbWidgetsTest::table()
 {
-    return m_data->rows(QStringLiteral("select id, nome, preco, tipo, ativo, obs from produto order by id"));
+    return m_fx->data.rows(QStringLiteral("select id, nome, preco, tipo, ativo, obs from produto order by id"));
 }
 
 void DbWidgetsTest::typingEditsAndLeavingWritesTheField()
 {
-    m_query->open();
-    QWidget window;
-    auto *layout = new QVBoxLayout(&window);
-    auto *edit = new DbEdit(&window);
-    auto *next = new QLineEdit(&window);
-    layout->addWidget(edit);
-    layout->addWidget(next);
-    edit->setDataSource(m_source.get());
-    edit->setFieldName(QStringLiteral("NOME"));
+    m_fx->query.open();
+    FieldWindow<DbEdit> window(&m_fx->source, QStringLiteral("NOME"));
+    DbEdit *edit = window.control;
+    QLineEdit *next = window.next;
     showActive(window);
     edit->setFocus();
     QCOMPARE(edit->text(), QStringLiteral("Parafuso"));
 
     QTest::keyClick(edit, Qt::Key_End);
     QTest::keyClicks(edit, QStringLiteral(" M8"));
-    QCOMPARE(m_query->state(), db::Query::State::Edit);
+    QCOMPARE(m_fx->query.state(), db::Query::State::Edit);
     QVERIFY(edit->hasPendingText());
-    QCOMPARE(m_query->fieldByName(QStringLiteral("nome")).asString(), QStringLiteral("Parafuso"));
+    QCOMPARE(m_fx->query.fieldByName(QStringLiteral("nome")).asString(), QStringLiteral("Parafuso"));
 
     QTest::keyClick(edit, Qt::Key_Tab);
     QVERIFY(next->hasFocus());
     QVERIFY(!edit->hasPendingText());
-    QCOMPARE(m_query->fieldByName(QStringLiteral("nome")).asString(), QStringLiteral("Parafuso M8"));
-    m_query->post();
-    save();
+    QCOMPARE(m_fx->query.fieldByName(QStringLiteral("nome")).asString(), QStringLiteral("Parafuso M8"));
+    m_fx->query.post();
+    m_fx->save();
     QVERIFY(table().startsWith(QStringLiteral("1|Parafuso M8|1234.5|M|1|primeiro;2|Porca|")));
 }
 
@@ -157,15 +155,9 @@ void DbWidgetsTest::exitHandlerRunsAfterTheFieldHoldsTheText_data()
 void DbWidgetsTest::exitHandlerRunsAfterTheFieldHoldsTheText()
 {
     QFETCH(bool, refuses);
-    m_query->open();
-    QWidget window;
-    auto *layout = new QVBoxLayout(&window);
-    auto *edit = new DbEdit(&window);
-    auto *next = new QLineEdit(&window);
-    layout->addWidget(edit);
-    layout->addWidget(next);
-    edit->setDataSource(m_source.get());
-    edit->setFieldName(QStringLiteral("NOME"));
+    m_fx->query.open();
+    FieldWindow<DbEdit> window(&m_fx->source, QStringLiteral("NOME"));
+    DbEdit *edit = window.control;
     QStringList seen;
     edit->OnExit = [&](DbEdit &sender) {
         seen << sender.field()->asString();
@@ -180,9 +172,9 @@ void DbWidgetsTest::exitHandlerRunsAfterTheFieldHoldsTheText()
     QTest::keyClick(edit, Qt::Key_Tab);
 
     QCOMPARE(seen, QStringList{QStringLiteral("Rebite")});
-    QCOMPARE(m_query->fieldByName(QStringLiteral("nome")).asString(), QStringLiteral("Rebite"));
+    QCOMPARE(m_fx->query.fieldByName(QStringLiteral("nome")).asString(), QStringLiteral("Rebite"));
     QCOMPARE(edit->hasFocus(), refuses); // a refusal keeps the focus in the box
-    QCOMPARE(m_ui->messages().texts(), refuses ? QStringList{QStringLiteral("Nome inválido")} : QStringList());
+    QCOMPARE(m_fx->ui.messages().texts(), refuses ? QStringList{QStringLiteral("Nome inválido")} : QStringList());
 }
 
 void DbWidgetsTest::numbersShowDisplayTextUnlessFocused_data()
@@ -208,17 +200,12 @@ void DbWidgetsTest::numbersShowDisplayTextUnlessFocused()
     QFETCH(QString, typed);
     QFETCH(double, written);
     QFETCH(QString, shownAfter);
-    m_query->open();
-    m_query->fieldByName(QStringLiteral("preco")).setDisplayFormat(format);
-    m_query->moveTo(recNo);
-    QWidget window;
-    auto *layout = new QVBoxLayout(&window);
-    auto *edit = new DbEdit(&window);
-    auto *next = new QLineEdit(&window);
-    layout->addWidget(edit);
-    layout->addWidget(next);
-    edit->setDataSource(m_source.get());
-    edit->setFieldName(QStringLiteral("preco"));
+    m_fx->query.open();
+    m_fx->query.fieldByName(QStringLiteral("preco")).setDisplayFormat(format);
+    m_fx->query.moveTo(recNo);
+    FieldWindow<DbEdit> window(&m_fx->source, QStringLiteral("preco"));
+    DbEdit *edit = window.control;
+    QLineEdit *next = window.next;
     showActive(window);
     next->setFocus();
     QCOMPARE(edit->text(), shown);
@@ -229,32 +216,26 @@ void DbWidgetsTest::numbersShowDisplayTextUnlessFocused()
     edit->selectAll();
     QTest::keyClicks(edit, typed);
     next->setFocus();
-    QCOMPARE(m_query->fieldByName(QStringLiteral("preco")).asFloat(), written);
+    QCOMPARE(m_fx->query.fieldByName(QStringLiteral("preco")).asFloat(), written);
     QCOMPARE(edit->text(), shownAfter);
 }
 
 void DbWidgetsTest::invalidNumberKeepsTheFocusAndReportsIt()
 {
-    m_query->open();
-    QWidget window;
-    auto *layout = new QVBoxLayout(&window);
-    auto *edit = new DbEdit(&window);
-    auto *next = new QLineEdit(&window);
-    layout->addWidget(edit);
-    layout->addWidget(next);
-    edit->setDataSource(m_source.get());
-    edit->setFieldName(QStringLiteral("preco"));
+    m_fx->query.open();
+    FieldWindow<DbEdit> window(&m_fx->source, QStringLiteral("preco"));
+    DbEdit *edit = window.control;
     showActive(window);
     edit->setFocus();
     edit->selectAll();
     QTest::keyClicks(edit, QStringLiteral("abc"));
     QTest::keyClick(edit, Qt::Key_Tab);
 
-    QCOMPARE(m_ui->messages().texts(), QStringList{QStringLiteral("'abc' não é um número válido")});
-    QCOMPARE(m_ui->messages().shown()[0].kind, MessageKind::Error);
+    QCOMPARE(m_fx->ui.messages().texts(), QStringList{QStringLiteral("'abc' não é um número válido")});
+    QCOMPARE(m_fx->ui.messages().shown()[0].kind, MessageKind::Error);
     QVERIFY(edit->hasFocus());
     QVERIFY(edit->hasPendingText());
-    QCOMPARE(m_query->fieldByName(QStringLiteral("preco")).asFloat(), 1234.5);
+    QCOMPARE(m_fx->query.fieldByName(QStringLiteral("preco")).asFloat(), 1234.5);
 }
 
 void DbWidgetsTest::editIsReadOnlyWhileTheFieldCannotChange_data()
@@ -275,18 +256,18 @@ void DbWidgetsTest::editIsReadOnlyWhileTheFieldCannotChange()
     QFETCH(QString, situation);
     QFETCH(bool, readOnly);
     if (situation == QLatin1String("empty"))
-        m_query->sql()[1] = QStringLiteral("  from produto p where 1 = 0");
+        m_fx->query.sql()[1] = QStringLiteral("  from produto p where 1 = 0");
     if (situation != QLatin1String("closed"))
-        m_query->open();
+        m_fx->query.open();
     if (situation == QLatin1String("no-auto-edit") || situation == QLatin1String("editing"))
-        m_source->setAutoEdit(false);
+        m_fx->source.setAutoEdit(false);
     if (situation == QLatin1String("editing"))
-        m_query->edit();
+        m_fx->query.edit();
     QWidget window;
     auto *layout = new QVBoxLayout(&window);
     auto *edit = new DbEdit(&window);
     layout->addWidget(edit);
-    edit->setDataSource(m_source.get());
+    edit->setDataSource(&m_fx->source);
     edit->setFieldName(situation == QLatin1String("unknown-field") ? QStringLiteral("nada") : QStringLiteral("nome"));
     if (situation == QLatin1String("own-switch"))
         edit->setDataReadOnly(true);
@@ -294,28 +275,28 @@ void DbWidgetsTest::editIsReadOnlyWhileTheFieldCannotChange()
     edit->setFocus();
 
     QCOMPARE(edit->isReadOnly(), readOnly);
-    const db::Query::State before = m_query->state();
+    const db::Query::State before = m_fx->query.state();
     QTest::keyClicks(edit, QStringLiteral("x"));
     QCOMPARE(edit->hasPendingText(), !readOnly);
     if (readOnly)
-        QCOMPARE(m_query->state(), before);
+        QCOMPARE(m_fx->query.state(), before);
     else
-        QCOMPARE(m_query->state(), db::Query::State::Edit);
-    QVERIFY(m_ui->messages().shown().isEmpty());
+        QCOMPARE(m_fx->query.state(), db::Query::State::Edit);
+    QVERIFY(m_fx->ui.messages().shown().isEmpty());
 }
 
 void DbWidgetsTest::commitPendingEditsWritesWithoutMovingTheFocus()
 {
-    m_query->open();
+    m_fx->query.open();
     QWidget window;
     auto *layout = new QVBoxLayout(&window);
     auto *edit = new DbEdit(&window);
     auto *memo = new DbMemo(&window);
     layout->addWidget(edit);
     layout->addWidget(memo);
-    edit->setDataSource(m_source.get());
+    edit->setDataSource(&m_fx->source);
     edit->setFieldName(QStringLiteral("nome"));
-    memo->setDataSource(m_source.get());
+    memo->setDataSource(&m_fx->source);
     memo->setFieldName(QStringLiteral("obs"));
     showActive(window);
     memo->setFocus();
@@ -324,38 +305,38 @@ void DbWidgetsTest::commitPendingEditsWritesWithoutMovingTheFocus()
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_End);
     QTest::keyClicks(edit, QStringLiteral("s"));
-    QCOMPARE(m_query->fieldByName(QStringLiteral("obs")).asString(), QStringLiteral("primeiro texto"));
-    QCOMPARE(m_query->fieldByName(QStringLiteral("nome")).asString(), QStringLiteral("Parafuso"));
+    QCOMPARE(m_fx->query.fieldByName(QStringLiteral("obs")).asString(), QStringLiteral("primeiro texto"));
+    QCOMPARE(m_fx->query.fieldByName(QStringLiteral("nome")).asString(), QStringLiteral("Parafuso"));
 
     commitPendingEdits(&window);
     QVERIFY(edit->hasFocus());
-    QCOMPARE(m_query->fieldByName(QStringLiteral("nome")).asString(), QStringLiteral("Parafusos"));
-    save();
+    QCOMPARE(m_fx->query.fieldByName(QStringLiteral("nome")).asString(), QStringLiteral("Parafusos"));
+    m_fx->save();
     QVERIFY(table().startsWith(QStringLiteral("1|Parafusos|1234.5|M|1|primeiro texto;")));
 }
 
 void DbWidgetsTest::anotherRowShowsItsValue()
 {
-    m_query->open();
+    m_fx->query.open();
     DbEdit edit;
-    edit.setDataSource(m_source.get());
+    edit.setDataSource(&m_fx->source);
     edit.setFieldName(QStringLiteral("nome"));
     QCOMPARE(edit.text(), QStringLiteral("Parafuso"));
-    m_query->next();
+    m_fx->query.next();
     QCOMPARE(edit.text(), QStringLiteral("Porca"));
-    m_query->close();
+    m_fx->query.close();
     QCOMPARE(edit.text(), QString());
     QVERIFY(edit.isReadOnly());
 }
 
 void DbWidgetsTest::radioGroupWritesTheChosenItemsValue()
 {
-    m_query->open();
+    m_fx->query.open();
     DbRadioGroup group(QStringLiteral("Tipo"));
     group.addItem(QStringLiteral("Matéria-Prima"), QStringLiteral("M"), QStringLiteral("rbMaterial"));
     group.addItem(QStringLiteral("Grupo"), QStringLiteral("G"));
     group.addItem(QStringLiteral("Componente"), QStringLiteral("C"));
-    group.setDataSource(m_source.get());
+    group.setDataSource(&m_fx->source);
     group.setFieldName(QStringLiteral("tipo"));
     group.show();
     QCOMPARE(group.itemIndex(), 0);
@@ -363,43 +344,37 @@ void DbWidgetsTest::radioGroupWritesTheChosenItemsValue()
     QSignalSpy changed(&group, &DbRadioGroup::changed);
 
     QTest::mouseClick(group.button(2), Qt::LeftButton);
-    QCOMPARE(m_query->state(), db::Query::State::Edit);
-    QCOMPARE(m_query->fieldByName(QStringLiteral("tipo")).asString(), QStringLiteral("C"));
+    QCOMPARE(m_fx->query.state(), db::Query::State::Edit);
+    QCOMPARE(m_fx->query.fieldByName(QStringLiteral("tipo")).asString(), QStringLiteral("C"));
     QCOMPARE(group.value().toString(), QStringLiteral("C"));
     QCOMPARE(changed.count(), 1);
-    m_query->post();
-    m_query->next();
+    m_fx->query.post();
+    m_fx->query.next();
     QCOMPARE(group.itemIndex(), 1);
 }
 
 void DbWidgetsTest::radioGroupShowsNoItemForAnUnknownValue()
 {
-    m_query->open();
+    m_fx->query.open();
     DbRadioGroup group;
-    group.addItem(QStringLiteral("Matéria-Prima"), QStringLiteral("M"));
-    group.addItem(QStringLiteral("Grupo"), QStringLiteral("G"));
-    group.setDataSource(m_source.get());
-    group.setFieldName(QStringLiteral("tipo"));
+    offerTwoKinds(group, &m_fx->source);
     QCOMPARE(group.itemIndex(), 0);
-    m_query->moveTo(4); // TIPO 'Z'
+    m_fx->query.moveTo(4); // TIPO 'Z'
     QCOMPARE(group.itemIndex(), -1);
     QVERIFY(!group.value().isValid());
 }
 
 void DbWidgetsTest::readOnlyRadioGroupKeepsTheField()
 {
-    m_query->open();
+    m_fx->query.open();
     DbRadioGroup group;
-    group.addItem(QStringLiteral("Matéria-Prima"), QStringLiteral("M"));
-    group.addItem(QStringLiteral("Grupo"), QStringLiteral("G"));
-    group.setDataSource(m_source.get());
-    group.setFieldName(QStringLiteral("tipo"));
+    offerTwoKinds(group, &m_fx->source);
     group.setDataReadOnly(true);
     group.show();
     QTest::mouseClick(group.button(1), Qt::LeftButton);
     QCOMPARE(group.itemIndex(), 0);
-    QCOMPARE(m_query->state(), db::Query::State::Browse);
-    QCOMPARE(m_query->fieldByName(QStringLiteral("tipo")).asString(), QStringLiteral("M"));
+    QCOMPARE(m_fx->query.state(), db::Query::State::Browse);
+    QCOMPARE(m_fx->query.fieldByName(QStringLiteral("tipo")).asString(), QStringLiteral("M"));
 }
 
 void DbWidgetsTest::checkBoxStoresOneAndZero_data()
@@ -419,70 +394,65 @@ void DbWidgetsTest::checkBoxStoresOneAndZero()
     QFETCH(bool, checkedBefore);
     QFETCH(QString, afterOneClick);
     QFETCH(QString, afterTwoClicks);
-    m_query->open();
-    m_query->moveTo(recNo);
+    m_fx->query.open();
+    m_fx->query.moveTo(recNo);
     DbCheckBox box(QStringLiteral("Ativo"));
-    box.setDataSource(m_source.get());
+    box.setDataSource(&m_fx->source);
     box.setFieldName(QStringLiteral("ativo"));
     box.show();
     QCOMPARE(box.isChecked(), checkedBefore);
     QTest::mouseClick(&box, Qt::LeftButton);
-    QCOMPARE(m_query->fieldByName(QStringLiteral("ativo")).asString(), afterOneClick);
+    QCOMPARE(m_fx->query.fieldByName(QStringLiteral("ativo")).asString(), afterOneClick);
     QCOMPARE(box.isChecked(), afterOneClick == QLatin1String("1"));
     QTest::keyClick(&box, Qt::Key_Space);
-    QCOMPARE(m_query->fieldByName(QStringLiteral("ativo")).asString(), afterTwoClicks);
+    QCOMPARE(m_fx->query.fieldByName(QStringLiteral("ativo")).asString(), afterTwoClicks);
     QCOMPARE(box.isChecked(), afterTwoClicks == QLatin1String("1"));
-    m_query->post();
-    save();
-    const QString row = m_data->rows(QStringLiteral("select ativo from produto where id = %1").arg(recNo));
+    m_fx->query.post();
+    m_fx->save();
+    const QString row = m_fx->data.rows(QStringLiteral("select ativo from produto where id = %1").arg(recNo));
     QCOMPARE(row, afterTwoClicks);
 }
 
 void DbWidgetsTest::comboBoxWritesTheItemValue()
 {
-    m_query->open();
+    m_fx->query.open();
     DbComboBox combo;
     combo.addValue(QStringLiteral("Matéria-Prima"), QStringLiteral("M"));
     combo.addValue(QStringLiteral("Grupo"), QStringLiteral("G"));
     combo.addItem(QStringLiteral("C")); // no value of its own: the text is the value
-    combo.setDataSource(m_source.get());
+    combo.setDataSource(&m_fx->source);
     combo.setFieldName(QStringLiteral("tipo"));
     combo.show();
     QCOMPARE(combo.currentIndex(), 0);
     QSignalSpy changed(&combo, &DbComboBox::changed);
 
     QTest::keyClick(&combo, Qt::Key_Down);
-    QCOMPARE(m_query->fieldByName(QStringLiteral("tipo")).asString(), QStringLiteral("G"));
+    QCOMPARE(m_fx->query.fieldByName(QStringLiteral("tipo")).asString(), QStringLiteral("G"));
     QTest::keyClick(&combo, Qt::Key_Down);
-    QCOMPARE(m_query->fieldByName(QStringLiteral("tipo")).asString(), QStringLiteral("C"));
+    QCOMPARE(m_fx->query.fieldByName(QStringLiteral("tipo")).asString(), QStringLiteral("C"));
     QCOMPARE(changed.count(), 2);
-    m_query->post();
-    m_query->moveTo(4);
+    m_fx->query.post();
+    m_fx->query.moveTo(4);
     QCOMPARE(combo.currentIndex(), -1);
-    m_query->moveTo(2);
+    m_fx->query.moveTo(2);
     QCOMPARE(combo.currentIndex(), 1);
 }
 
 void DbWidgetsTest::memoWritesWhenTheFocusLeaves()
 {
-    m_query->open();
-    m_query->moveTo(2);
-    QWidget window;
-    auto *layout = new QVBoxLayout(&window);
-    auto *memo = new DbMemo(&window);
-    auto *next = new QLineEdit(&window);
-    layout->addWidget(memo);
-    layout->addWidget(next);
-    memo->setDataSource(m_source.get());
-    memo->setFieldName(QStringLiteral("obs"));
+    m_fx->query.open();
+    m_fx->query.moveTo(2);
+    FieldWindow<DbMemo> window(&m_fx->source, QStringLiteral("obs"));
+    DbMemo *memo = window.control;
+    QLineEdit *next = window.next;
     showActive(window);
     memo->setFocus();
     QTest::keyClicks(memo, QStringLiteral("linha 1"));
     QTest::keyClick(memo, Qt::Key_Return);
     QTest::keyClicks(memo, QStringLiteral("linha 2"));
-    QVERIFY(m_query->fieldByName(QStringLiteral("obs")).isNull());
+    QVERIFY(m_fx->query.fieldByName(QStringLiteral("obs")).isNull());
     next->setFocus();
-    QCOMPARE(m_query->fieldByName(QStringLiteral("obs")).asString(), QStringLiteral("linha 1\nlinha 2"));
+    QCOMPARE(m_fx->query.fieldByName(QStringLiteral("obs")).asString(), QStringLiteral("linha 1\nlinha 2"));
 }
 
 QTEST_MAIN(DbWidgetsTest)

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Params.h"
+
+#include <QString>
+#include <QVariant>
+
+namespace korva::db {
+class Database;
+}
+
+namespace korva::test {
+
+// What the engine tests share: the text of a result, and the cases every engine must
+// answer as Oracle does over the tables both tests create (k.item, k.cor, k.doc).
+
+// A value as the engine tests write it: <null>, numbers as Qt writes them, date-times
+// as "yyyy-MM-dd HH:mm:ss", anything else as text.
+QString engineValueText(const QVariant &value);
+
+// Every row of a query through the layer: cells joined by "|", rows by ";".
+QString engineRows(korva::db::Database &db, const QString &sql, const korva::db::Params &params = {});
+
+// Data rows (columns "expression", "expected") of expressions selected from dual, with
+// :v bound to "x" and :vazio to an empty text.
+void addCommonExpressionRows();
+
+// Data rows (columns "sql", "expected") of statements whose rows come in Oracle's
+// order, with :destino bound to 5, :origem to 1 and :p to 2.
+void addCommonStatementRows();
+
+} // namespace korva::test
