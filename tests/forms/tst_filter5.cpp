@@ -55,6 +55,9 @@ public:
             {gridColumn(QStringLiteral("id")), gridColumn(QStringLiteral("nome")), gridColumn(QStringLiteral("tipo"))});
         DBGrid1->setDataSource(source);
     }
+    // QDialog hides itself in its own destructor, after this part is gone: the focus
+    // leaving the code box then must not reach steps.
+    ~SampleDialog() override { edCodigo->disconnect(this); }
 
     DbEdit *edPreco;
     QLineEdit *edCodigo;

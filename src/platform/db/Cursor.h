@@ -16,11 +16,11 @@ struct ColumnInfo {
 // A value of the current row as the engine holds it, without a QVariant around it;
 // valid until the cursor moves. Other: take value() instead.
 struct CellValue {
-    enum class Kind { Null, Integer, Real, Text, Other };
+    enum class Kind { Null, Integer, Real, Text, Bytes, Other };
     Kind kind = Kind::Other;
     qint64 integer = 0;
     double real = 0;
-    const char *utf8 = nullptr; // Text: not empty, not a date
+    const char *data = nullptr; // Text (UTF-8, not a date) and Bytes: never empty
     int size = 0;
 };
 

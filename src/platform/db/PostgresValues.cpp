@@ -202,7 +202,7 @@ CellValue readPostgresCell(const char *data, int length, unsigned int typeOid)
             cell.kind = CellValue::Kind::Null;
         } else {
             cell.kind = CellValue::Kind::Text;
-            cell.utf8 = data;
+            cell.data = data;
             cell.size = length;
         }
         return cell;

@@ -40,6 +40,8 @@ FieldKind inferKind(const std::vector<QueryRowPtr> &rows, int column)
             return FieldKind::Text;
         case RowValues::Kind::DateTime:
             return FieldKind::DateTime;
+        case RowValues::Kind::Bytes:
+            return FieldKind::Blob;
         case RowValues::Kind::Boxed:
             break;
         }
@@ -226,7 +228,10 @@ void Query::readRows(Cursor &cursor)
                 values.initialize(i, RowValues::Kind::Real, cell.real);
                 break;
             case CellValue::Kind::Text:
-                store->put(values, i, cell.utf8, cell.size);
+                store->put(values, i, cell.data, cell.size);
+                break;
+            case CellValue::Kind::Bytes:
+                store->putBytes(values, i, cell.data, cell.size);
                 break;
             case CellValue::Kind::Other:
                 values.set(i, cursor.value(i));

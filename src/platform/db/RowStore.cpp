@@ -67,6 +67,11 @@ void RowStore::put(RowValues &row, int column, const char *utf8, int size)
     row.initialize(column, RowValues::Kind::Utf8Text, keep(utf8, size));
 }
 
+void RowStore::putBytes(RowValues &row, int column, const char *bytes, int size)
+{
+    row.initialize(column, RowValues::Kind::Bytes, keep(bytes, size));
+}
+
 const QString *RowStore::shared(Column &column, const char *utf8, int size)
 {
     if (column.table.empty())

@@ -28,6 +28,8 @@ public:
     // Puts a text read from the database (UTF-8, not empty) into a row's column that
     // is still null as made.
     void put(RowValues &row, int column, const char *utf8, int size);
+    // The same for the bytes of a large object (not empty), kept as they are.
+    void putBytes(RowValues &row, int column, const char *bytes, int size);
 
 private:
     struct Slot {

@@ -8,11 +8,12 @@ namespace korva::db {
 
 namespace {
 
-QString utf8EntryText(const char *entry)
+// A RowStore entry: the byte count, then the bytes.
+QByteArrayView entryBytes(const char *entry)
 {
     quint32 size;
     std::memcpy(&size, entry, sizeof size);
-    return QString::fromUtf8(entry + sizeof(quint32), qsizetype(size));
+    return QByteArrayView(entry + sizeof(quint32), qsizetype(size));
 }
 
 const QDateTime &dateAt(const char *payload)
@@ -148,7 +149,9 @@ QVariant RowValues::value(int column) const
     case Kind::SharedText:
         return QVariant(*load<const QString *>(p));
     case Kind::Utf8Text:
-        return QVariant(utf8EntryText(load<const char *>(p)));
+        return QVariant(QString::fromUtf8(entryBytes(load<const char *>(p))));
+    case Kind::Bytes:
+        return QVariant(entryBytes(load<const char *>(p)).toByteArray());
     case Kind::DateTime:
         return QVariant(dateAt(p));
     case Kind::Boxed:
@@ -171,10 +174,8 @@ QAnyStringView RowValues::textView(int column) const
     case Kind::SharedText:
         return QAnyStringView(*load<const QString *>(p));
     case Kind::Utf8Text: {
-        const char *entry = load<const char *>(p);
-        quint32 size;
-        std::memcpy(&size, entry, sizeof size);
-        return QUtf8StringView(entry + sizeof(quint32), qsizetype(size));
+        const QByteArrayView bytes = entryBytes(load<const char *>(p));
+        return QUtf8StringView(bytes.data(), bytes.size());
     }
     case Kind::Boxed: {
         const QVariant *boxed = load<const QVariant *>(p);

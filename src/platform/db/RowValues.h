@@ -19,7 +19,7 @@ namespace korva::db {
 // Each column also carries the row's "large object changed" flag.
 class RowValues {
 public:
-    enum class Kind : quint8 { Null, Integer, Real, SharedText, Utf8Text, DateTime, Boxed };
+    enum class Kind : quint8 { Null, Integer, Real, SharedText, Utf8Text, DateTime, Boxed, Bytes };
 
     RowValues() = default; // no block: holds no columns
     explicit RowValues(int columns);
@@ -92,8 +92,8 @@ public:
     void setInteger(int column, qint64 value);
     void setReal(int column, double value);
     // For a column still null as made (no release of an older value). Texts:
-    // Kind::SharedText with a QString the RowStore owns, Kind::Utf8Text with an entry
-    // of the RowStore (the byte count, then the bytes).
+    // Kind::SharedText with a QString the RowStore owns, Kind::Utf8Text and Kind::Bytes
+    // with an entry of the RowStore (the byte count, then the bytes).
     template <typename T>
     void initialize(int column, Kind kind, T payloadValue)
     {

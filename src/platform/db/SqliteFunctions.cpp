@@ -187,11 +187,39 @@ void pad(sqlite3_context *context, int argc, sqlite3_value **argv, bool right)
 void rpad(sqlite3_context *c, int argc, sqlite3_value **argv) { pad(c, argc, argv, true); }
 void lpad(sqlite3_context *c, int argc, sqlite3_value **argv) { pad(c, argc, argv, false); }
 
+// The case change of a text that is all ASCII, on its bytes; false for anything
+// else. Most texts are, and a search calls this for every row it looks at.
+bool changeAsciiCase(sqlite3_context *context, sqlite3_value *value, bool toUpper)
+{
+    if (sqlite3_value_type(value) != SQLITE_TEXT)
+        return false;
+    const auto *text = sqlite3_value_text(value);
+    const int size = sqlite3_value_bytes(value);
+    if (!text || std::any_of(text, text + size, [](unsigned char c) { return c >= 0x80; }))
+        return false;
+    if (size == 0) {
+        sqlite3_result_null(context);
+        return true;
+    }
+    char *changed = static_cast<char *>(sqlite3_malloc(size));
+    if (!changed) {
+        sqlite3_result_error_nomem(context);
+        return true;
+    }
+    const unsigned char first = toUpper ? 'a' : 'A';
+    for (int i = 0; i < size; ++i) {
+        const unsigned char c = text[i];
+        changed[i] = char(c >= first && c <= first + 25 ? c ^ 0x20 : c);
+    }
+    sqlite3_result_text(context, changed, size, sqlite3_free);
+    return true;
+}
+
 void upper(sqlite3_context *context, int argc, sqlite3_value **argv)
 {
     if (anyNull(argc, argv, 1))
         sqlite3_result_null(context);
-    else
+    else if (!changeAsciiCase(context, argv[0], true))
         resultText(context, displayText(argv[0]).toUpper());
 }
 
@@ -199,7 +227,7 @@ void lower(sqlite3_context *context, int argc, sqlite3_value **argv)
 {
     if (anyNull(argc, argv, 1))
         sqlite3_result_null(context);
-    else
+    else if (!changeAsciiCase(context, argv[0], false))
         resultText(context, displayText(argv[0]).toLower());
 }
 

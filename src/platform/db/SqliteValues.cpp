@@ -124,7 +124,16 @@ CellValue readSqliteCell(sqlite3_stmt *statement, int index, FieldKind kind)
             cell.kind = CellValue::Kind::Null;
         } else if (!mayBeDate(data, size, kind)) {
             cell.kind = CellValue::Kind::Text;
-            cell.utf8 = data;
+            cell.data = data;
+            cell.size = size;
+        }
+        break;
+    }
+    case SQLITE_BLOB: {
+        const int size = sqlite3_column_bytes(statement, index);
+        if (size > 0) { // an empty one stays as value() reads it
+            cell.kind = CellValue::Kind::Bytes;
+            cell.data = static_cast<const char *>(sqlite3_column_blob(statement, index));
             cell.size = size;
         }
         break;

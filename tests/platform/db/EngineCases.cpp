@@ -49,6 +49,10 @@ void addCommonExpressionRows()
     QTest::newRow("substr from zero") << "substr('abcdef', 0, 2)" << "ab";
     QTest::newRow("to_number of padded text") << "TO_NUMBER(substr('000215', 1, 4)) * 3" << "6";
     QTest::newRow("upper with accents") << "upper('ação')" << "AÇÃO";
+    QTest::newRow("upper of plain letters") << "upper('Tecido azul-9 [x]')" << "TECIDO AZUL-9 [X]";
+    QTest::newRow("lower of plain and accented letters") << "lower('AZUL') || '/' || lower('ÇÃO Ñ')" << "azul/ção ñ";
+    QTest::newRow("upper of a number") << "upper(2.5) || '|' || lower(10)" << "2.5|10";
+    QTest::newRow("upper of empty text is null") << "nvl(upper(''), 'nulo')" << "nulo";
     QTest::newRow("numeric text equals a number column") << "(select nome from k.item where id = '5')" << "Tecido";
     QTest::newRow("like minds the case") << "decode((select count(*) from dual where 'abc' like 'A%'), 0, 'não', 'sim')" << "não";
     QTest::newRow("like with wildcard") << "decode((select count(*) from dual where '*BDE*USER' like '*BDE*%'), 1, 'sim', 'não')" << "sim";

@@ -160,6 +160,19 @@ void RowValuesTest::storeRowsStartNullAndCopyOut()
     QVERIFY(row->values.isNull(1));
     row->values = row->original; // back in place
     QCOMPARE(row->values.value(1), QVariant(QStringLiteral("editado")));
+
+    // A large object's bytes stay in the store, zero bytes included, and come out whole.
+    const QByteArray pdf("%PDF-1.4\0\xff\x80 fim", 15);
+    store.putBytes(row->values, 2, pdf.constData(), int(pdf.size()));
+    QCOMPARE(row->values.kind(2), RowValues::Kind::Bytes);
+    QVERIFY(!row->values.isNull(2));
+    QCOMPARE(row->values.value(2), QVariant(pdf));
+    QCOMPARE(row->values.typedValue(2, FieldKind::Blob), QVariant(pdf));
+    QVERIFY(row->values.textView(2).isEmpty());
+    const RowValues copy = row->values;
+    row->values.set(2, QByteArray("novo"));
+    QCOMPARE(copy.value(2), QVariant(pdf));
+    QCOMPARE(row->values.value(2), QVariant(QByteArray("novo")));
 }
 
 QTEST_GUILESS_MAIN(RowValuesTest)
