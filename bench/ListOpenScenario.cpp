@@ -72,6 +72,7 @@ QueryRun openWalkClose(korva::db::Database &db, const QStringList &sql, Walk wal
 
 void reportMemory(BenchContext &c, korva::db::Database &db, const QStringList &sql, const RowTotals &raw)
 {
+    db.releaseRowMemory(); // what the query takes, not what an earlier one left
     MemoryProbe::trimHeap();
     const bool peakKnown = MemoryProbe::resetPeak();
     const qint64 residentBefore = MemoryProbe::residentBytes();
@@ -79,15 +80,20 @@ void reportMemory(BenchContext &c, korva::db::Database &db, const QStringList &s
     korva::db::Query query(&db);
     query.setSql(sql);
     query.open();
-    const qint64 held = MemoryProbe::heapInUse() - heapBefore;
+    // Resident memory, not the heap's count: a slab on its own huge-page boundary is
+    // mapped with room to align it, and the heap counts the whole mapping.
+    const qint64 held = MemoryProbe::residentBytes() - residentBefore;
+    const qint64 heap = MemoryProbe::heapInUse() - heapBefore;
     const qint64 peak = MemoryProbe::peakResidentBytes() - residentBefore;
     query.close();
 
     const double rows = std::max<qint64>(raw.rows, 1);
     const double ratio = raw.rawBytes > 0 ? double(held) / double(raw.rawBytes) : 0;
-    c.report.note(QStringLiteral("heap held by the open Query: %1 = %2 per row; the raw row data: %3 = %4 per row")
+    c.report.note(QStringLiteral("resident memory held by the open Query: %1 = %2 per row; the raw row data: %3 = %4 per row")
                       .arg(BenchReport::bytes(held), BenchReport::bytes(held / rows), BenchReport::bytes(raw.rawBytes),
                            BenchReport::bytes(raw.rawBytes / rows)));
+    c.report.note(QStringLiteral("heap mappings while open (address space, not all of it resident): %1")
+                      .arg(BenchReport::bytes(heap)));
     if (peakKnown)
         c.report.note(QStringLiteral("peak resident growth while opening: %1").arg(BenchReport::bytes(double(peak))));
     c.report.goal(QStringLiteral("Query memory <= 3x the raw row data"), ratio, 3.0, BenchReport::ratio(ratio));
@@ -115,7 +121,7 @@ void ListOpenScenario::run(BenchContext &c)
                                   describe(firstValues.totals)));
     c.report.note(QStringLiteral("%1 rows; the same rows on every side (%2)").arg(raw.rows).arg(describe(raw)));
 
-    Samples bound, engineTranslated, query, open, walk, close, queryValues, walkValues;
+    Samples bound, engineTranslated, query, open, walk, close, queryValues, walkValues, queryFresh;
     for (int i = 0; i < c.options.repetitions; ++i) {
         const Stopwatch plainClock;
         c.baseline.readAll(plain);
@@ -131,16 +137,21 @@ void ListOpenScenario::run(BenchContext &c)
         const QueryRun values = openWalkClose(db, sql, QueryWalk::walk);
         queryValues.add(values.open + values.walk);
         walkValues.add(values.walk);
+        db.releaseRowMemory();
+        const QueryRun fresh = openWalkClose(db, sql, QueryWalk::walkTyped);
+        queryFresh.add(fresh.open + fresh.walk);
     }
     c.report.bound(c.baseline.apiName() + QStringLiteral(", hand-written SQL"), bound);
     c.report.timing(c.baseline.apiName() + QStringLiteral(", the layer's translation"), engineTranslated, bound);
-    const double ratio = c.report.timing(QStringLiteral("Query open + walk of every field, typed reads"), query, bound);
+    const double ratio = c.report.timing(QStringLiteral("Query open + walk of every field, typed reads (memory kept from the last open)"), query, bound);
     c.report.note(QStringLiteral("of which open %1, walk %2; closing (not counted) %3")
                       .arg(BenchReport::duration(open.median(c.report.clock())),
                            BenchReport::duration(walk.median(c.report.clock())),
                            BenchReport::duration(close.median(c.report.clock()))));
     c.report.timing(QStringLiteral("Query open + walk of every field through value()"), queryValues, bound);
     c.report.note(QStringLiteral("of which the walk %1").arg(BenchReport::duration(walkValues.median(c.report.clock()))));
+    c.report.timing(QStringLiteral("Query open + typed walk in fresh memory (none kept from the last open)"), queryFresh,
+                    bound);
     c.report.goal(QStringLiteral("list open <= 1.5x the lower bound"), ratio, 1.5, BenchReport::ratio(ratio));
     reportMemory(c, db, sql, raw);
 }

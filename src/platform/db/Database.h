@@ -2,6 +2,7 @@
 
 #include "Cursor.h"
 #include "Params.h"
+#include "SlabPool.h"
 #include "SqlEngine.h"
 
 #include <QString>
@@ -78,6 +79,11 @@ public:
     void rollback();
     bool inTransaction() const;
 
+    // Row memory of the session's closed queries, kept for the next ones (SlabPool).
+    const std::shared_ptr<SlabPool> &rowMemory() const { return m_rowMemory; }
+    // Frees what closed queries left for reuse.
+    void releaseRowMemory() { m_rowMemory->release(); }
+
     // Tests only: failures injected between this session and its engine until the plan
     // is removed again (nullptr). Lasts as long as the attachment.
     void setFaultPlan(std::shared_ptr<FaultPlan> plan);
@@ -98,6 +104,7 @@ private:
     std::unique_ptr<QSqlDatabase> m_ownHandle;
     std::unique_ptr<SqlEngine> m_engine;
     std::unique_ptr<OracleTranslator> m_translator;
+    std::shared_ptr<SlabPool> m_rowMemory = std::make_shared<SlabPool>();
 };
 
 // Binds for one translated statement, in the engine's parameter order.

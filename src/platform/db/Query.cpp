@@ -211,7 +211,7 @@ void Query::open()
 void Query::readRows(Cursor &cursor)
 {
     const int columns = cursor.columnCount();
-    auto store = std::make_unique<RowStore>(columns);
+    auto store = std::make_unique<RowStore>(columns, m_database->rowMemory());
     std::vector<QueryRowPtr> rows;
     while (cursor.next()) {
         QueryRowPtr row(store->newRow());

@@ -2,37 +2,19 @@
 
 #include "Query.h"
 #include "RowValues.h"
+#include "SlabPool.h"
 
 #include <cstring>
 #include <new>
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace korva::db {
 
 namespace {
 
-constexpr size_t largestSlab = 1024 * 1024;
+constexpr size_t largestSlab = SlabPool::slabSize;
 constexpr int longestShared = 128; // longer texts rarely repeat
 constexpr int trialLookups = 64;   // after these, a column of mostly new texts stops sharing
 constexpr int mostShared = 4096;
-
-// A slab is about to be filled: its pages come in with one call instead of a fault
-// each (what a fault costs shows in the time of opening a large list). Kernels
-// before 5.14 refuse the advice, and the pages then come in one by one as before.
-void populate(char *memory, size_t size)
-{
-#ifdef MADV_POPULATE_WRITE
-    const quintptr page = quintptr(sysconf(_SC_PAGESIZE));
-    const quintptr begin = (reinterpret_cast<quintptr>(memory) + page - 1) & ~(page - 1);
-    const quintptr end = (reinterpret_cast<quintptr>(memory) + size) & ~(page - 1);
-    if (end > begin)
-        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_POPULATE_WRITE);
-#else
-    Q_UNUSED(memory);
-    Q_UNUSED(size);
-#endif
-}
 
 quint32 hashOf(const char *bytes, int size)
 {
@@ -44,7 +26,12 @@ quint32 hashOf(const char *bytes, int size)
 
 } // namespace
 
-RowStore::RowStore(int columns) : m_columnCount(columns), m_columns(size_t(columns)) {}
+RowStore::RowStore(int columns, std::shared_ptr<SlabPool> pool)
+    : m_columnCount(columns), m_columns(size_t(columns)), m_rows(pool), m_texts(pool)
+{
+}
+
+RowStore::~RowStore() = default;
 
 QueryRow *RowStore::newRow()
 {
@@ -128,9 +115,10 @@ void *RowStore::Slabs::allocate(size_t bytes, size_t alignment)
     if (bytes + padding > m_left) {
         const size_t size = std::max(bytes + alignment, m_nextSize);
         m_nextSize = std::min(m_nextSize * 2, largestSlab);
-        m_slabs.push_back(std::make_unique_for_overwrite<char[]>(size));
-        populate(m_slabs.back().get(), size);
-        m_free = m_slabs.back().get();
+        // A slab is about to be filled: its pages come in with one call instead of a
+        // fault each, or were in already when the pool had one.
+        m_slabs.push_back({size == largestSlab && m_pool ? m_pool->take() : SlabPool::fresh(size), size});
+        m_free = m_slabs.back().memory.get();
         m_left = size;
         return allocate(bytes, alignment);
     }
@@ -138,6 +126,13 @@ void *RowStore::Slabs::allocate(size_t bytes, size_t alignment)
     m_free += padding + bytes;
     m_left -= padding + bytes;
     return memory;
+}
+
+RowStore::Slabs::~Slabs()
+{
+    for (Slab &slab : m_slabs)
+        if (slab.size == largestSlab && m_pool)
+            m_pool->give(std::move(slab.memory));
 }
 
 } // namespace korva::db

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SlabPool.h"
+
 #include <QString>
 
 #include <deque>
@@ -19,7 +21,9 @@ struct QueryRow;
 // must go first.
 class RowStore {
 public:
-    explicit RowStore(int columns = 0);
+    // Large slabs come from the pool and go back to it, when there is one.
+    explicit RowStore(int columns = 0, std::shared_ptr<SlabPool> pool = {});
+    ~RowStore();
     RowStore(const RowStore &) = delete;
     RowStore &operator=(const RowStore &) = delete;
 
@@ -48,10 +52,19 @@ private:
     // Bump allocation in slabs that grow up to a limit.
     class Slabs {
     public:
+        explicit Slabs(std::shared_ptr<SlabPool> pool) : m_pool(std::move(pool)) {}
+        Slabs(const Slabs &) = delete;
+        Slabs &operator=(const Slabs &) = delete;
+        ~Slabs();
         void *allocate(size_t bytes, size_t alignment);
 
     private:
-        std::vector<std::unique_ptr<char[]>> m_slabs;
+        struct Slab {
+            SlabPool::Memory memory;
+            size_t size;
+        };
+        std::shared_ptr<SlabPool> m_pool;
+        std::vector<Slab> m_slabs;
         size_t m_nextSize = 16 * 1024;
         char *m_free = nullptr;
         size_t m_left = 0;

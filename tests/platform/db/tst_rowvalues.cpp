@@ -1,6 +1,7 @@
 #include "Query.h"
 #include "RowStore.h"
 #include "RowValues.h"
+#include "SlabPool.h"
 
 #include <QDateTime>
 #include <QTest>
@@ -22,6 +23,7 @@ private slots:
     void copiesAreDeepAndKeepTheFlags();
     void storeSharesRepeatsAndKeepsTheRest();
     void storeRowsStartNullAndCopyOut();
+    void slabsGoBackToThePoolUpToItsLimit();
 };
 
 void RowValuesTest::valuesComeBackAsSet_data()
@@ -173,6 +175,50 @@ void RowValuesTest::storeRowsStartNullAndCopyOut()
     row->values.set(2, QByteArray("novo"));
     QCOMPARE(copy.value(2), QVariant(pdf));
     QCOMPARE(row->values.value(2), QVariant(QByteArray("novo")));
+}
+
+namespace {
+
+// Rows with a text each, enough of them for the store to reach its largest slabs.
+std::vector<QueryRowPtr> fill(RowStore &store, int rows, const QByteArray &prefix)
+{
+    std::vector<QueryRowPtr> filled;
+    for (int i = 0; i < rows; ++i) {
+        filled.emplace_back(store.newRow());
+        const QByteArray text = prefix + QByteArray(40, 'x') + QByteArray::number(i);
+        store.put(filled.back()->values, 0, text.constData(), int(text.size()));
+        filled.back()->values.setInteger(1, i);
+    }
+    return filled;
+}
+
+} // namespace
+
+void RowValuesTest::slabsGoBackToThePoolUpToItsLimit()
+{
+    auto pool = std::make_shared<SlabPool>(3 * SlabPool::slabSize);
+    constexpr int rows = 150000; // several MiB of rows and texts
+    {
+        RowStore store(2, pool);
+        auto filled = fill(store, rows, "primeira ");
+        QCOMPARE(pool->keptBytes(), size_t(0));
+        filled.clear();
+    }
+    QCOMPARE(pool->keptBytes(), 3 * SlabPool::slabSize); // the rest was freed
+    {
+        // The next store writes over the kept memory and reads back only its own values.
+        RowStore store(2, pool);
+        auto filled = fill(store, rows, "segunda ");
+        QCOMPARE(pool->keptBytes(), size_t(0));
+        for (int i : {0, 1, rows / 2, rows - 1}) {
+            QCOMPARE(filled[size_t(i)]->values.value(0).toString(), QStringLiteral("segunda ") + QString(40, u'x') + QString::number(i));
+            QCOMPARE(filled[size_t(i)]->values.value(1), QVariant(qlonglong(i)));
+        }
+    }
+    pool->release();
+    QCOMPARE(pool->keptBytes(), size_t(0));
+    RowStore alone(2); // no pool: its own memory, freed with it
+    QCOMPARE(fill(alone, 100, "sem ").back()->values.value(1), QVariant(qlonglong(99)));
 }
 
 QTEST_GUILESS_MAIN(RowValuesTest)
