@@ -117,7 +117,8 @@ void *RowStore::Slabs::allocate(size_t bytes, size_t alignment)
         m_nextSize = std::min(m_nextSize * 2, largestSlab);
         // A slab is about to be filled: its pages come in with one call instead of a
         // fault each, or were in already when the pool had one.
-        m_slabs.push_back({size == largestSlab && m_pool ? m_pool->take() : SlabPool::fresh(size), size});
+        const bool pooled = size == largestSlab && m_pool;
+        m_slabs.push_back({pooled ? m_pool->take() : SlabPool::fresh(size), pooled});
         m_free = m_slabs.back().memory.get();
         m_left = size;
         return allocate(bytes, alignment);
@@ -131,7 +132,7 @@ void *RowStore::Slabs::allocate(size_t bytes, size_t alignment)
 RowStore::Slabs::~Slabs()
 {
     for (Slab &slab : m_slabs)
-        if (slab.size == largestSlab && m_pool)
+        if (slab.pooled)
             m_pool->give(std::move(slab.memory));
 }
 

@@ -4,7 +4,6 @@
 
 #include <QFrame>
 #include <QHash>
-#include <QPointer>
 #include <functional>
 #include <utility>
 #include <vector>

@@ -4,7 +4,6 @@
 #include "DataSourceLink.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariant>
 

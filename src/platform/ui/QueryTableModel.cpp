@@ -18,23 +18,14 @@ QueryTableModel::~QueryTableModel() = default;
 
 void QueryTableModel::setDataSource(db::DataSource *source)
 {
-    if (m_source == source)
+    if (!m_link.setSource(source))
         return;
-    for (const auto &connection : m_connections)
-        disconnect(connection);
-    m_connections.clear();
-    m_source = source;
     if (source) {
-        m_connections << connect(source, &db::DataSource::layoutChanged, this, &QueryTableModel::sourceLayoutChanged);
-        m_connections << connect(source, &db::DataSource::recordChanged, this, &QueryTableModel::sourceRecordChanged);
-        m_connections << connect(source, &db::DataSource::dataChanged, this, &QueryTableModel::sourceDataChanged);
+        m_link.add(connect(source, &db::DataSource::layoutChanged, this, &QueryTableModel::sourceLayoutChanged));
+        m_link.add(connect(source, &db::DataSource::recordChanged, this, &QueryTableModel::sourceRecordChanged));
+        m_link.add(connect(source, &db::DataSource::dataChanged, this, &QueryTableModel::sourceDataChanged));
     }
     reload();
-}
-
-db::Query *QueryTableModel::query() const
-{
-    return m_source ? m_source->dataSet() : nullptr;
 }
 
 void QueryTableModel::setColumns(const QList<GridColumn> &columns)

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "DataSource.h"
+#include "DataSourceLink.h"
 #include "FieldKind.h"
 #include "GridColumn.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QList>
-#include <QPointer>
 #include <functional>
 #include <vector>
 
@@ -33,9 +33,9 @@ public:
     explicit QueryTableModel(QObject *parent = nullptr);
     ~QueryTableModel() override;
 
-    db::DataSource *dataSource() const { return m_source; }
+    db::DataSource *dataSource() const { return m_link.source(); }
     void setDataSource(db::DataSource *source);
-    db::Query *query() const;
+    db::Query *query() const { return m_link.query(); }
 
     // The configured columns; with none, every field of the open query is a column
     // captioned with the field's name.
@@ -99,8 +99,7 @@ private:
     db::Query &activeQuery() const;
     void requireCell(int row, int column) const;
 
-    QPointer<db::DataSource> m_source;
-    QList<QMetaObject::Connection> m_connections;
+    DataSourceLink m_link;
     QList<GridColumn> m_configured;
     QList<GridColumn> m_columns;
     std::vector<int> m_fieldIndex; // per column: the field's index in a row, -1 when absent
