@@ -12,7 +12,8 @@ source scripts/install-missing.sh
 install_missing "${packages[@]}"
 
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-release
+# Only what is started: the host, the module it loads and the tool that makes the database.
+cmake --build build-release --target korva-host fichatecnica korva-sql
 
 korva_sql=build-release/host/korva-sql/korva-sql
 korva_host=build-release/host/korva-host/korva-host
@@ -25,20 +26,4 @@ if [ ! -f "$database" ]; then
     "$korva_sql" --database "sqlite:$database" --create-schema --load-demo
 fi
 
-if [ -x "$korva_host" ]; then
-    exec "$korva_host" --database "sqlite:$database" "$@"
-fi
-
-cat <<INFO
-
-The demo database is ready: $database
-The desktop host (korva-host) is not built yet; query the data with korva-sql, e.g.:
-
-  $korva_sql --database sqlite:$database \\
-      "SELECT codigo_ficha_tecnica, tipo, descricao FROM korva_pcp.ficha_tecnica ORDER BY codigo_ficha_tecnica" | head
-
-See '$korva_sql --help' for every option.
-INFO
-if [ $# -gt 0 ]; then
-    echo "(arguments ignored until korva-host exists: $*)"
-fi
+exec "$korva_host" --database "sqlite:$database" "$@"

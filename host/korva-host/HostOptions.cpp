@@ -23,9 +23,9 @@ struct Parser {
     QCommandLineOption language{QStringLiteral("language"),
                                 QStringLiteral("1 Portuguese (default), 2 Spanish or 3 English."),
                                 QStringLiteral("number")};
-    QCommandLineOption modal{QStringLiteral("modal"), QStringLiteral("Show the technical sheets and wait (default).")};
+    QCommandLineOption modal{QStringLiteral("modal"), QStringLiteral("Show the technical sheets modally: the call returns when the list is closed.")};
     QCommandLineOption modeless{QStringLiteral("modeless"),
-                                QStringLiteral("Show the technical sheets and keep running while a window is open.")};
+                                QStringLiteral("Show the technical sheets and keep running while a window is open (default).")};
     QCommandLineOption check{QStringLiteral("check"),
                              QStringLiteral("Hand the session over, print what the module took over, and stop.")};
     QCommandLineOption library{QStringLiteral("library"),
@@ -95,7 +95,7 @@ HostOptions parseHostOptions(const QStringList &arguments, const QString &progra
         throw UsageError(QStringLiteral("--language takes 1, 2 or 3"));
     if (p.parser.isSet(p.modal) && p.parser.isSet(p.modeless))
         throw UsageError(QStringLiteral("--modal and --modeless exclude each other"));
-    options.modal = !p.parser.isSet(p.modeless);
+    options.modal = p.parser.isSet(p.modal);
     options.check = p.parser.isSet(p.check);
     options.library = p.parser.isSet(p.library) ? p.parser.value(p.library)
                                                 : QDir(programFolder).filePath(QStringLiteral("libfichatecnica.so"));

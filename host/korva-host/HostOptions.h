@@ -12,7 +12,7 @@ struct HostOptions {
     QString user;         // empty: no user is selected
     int company = 1;
     int language = 1;     // 1 Portuguese, 2 Spanish, 3 English
-    bool modal = true;
+    bool modal = false;
     bool check = false;
     bool help = false;
     QString library;      // the module; default: next to the program

@@ -94,8 +94,9 @@ public:
     // Operations for derived editors.
     void Novo();
     void Altera();
-    void Grava();
-    void Cancela();
+    // A derived editor that extends them calls the base's first.
+    virtual void Grava();
+    virtual void Cancela();
     void ExecutaOnExit();
     void CliqueTitulo(korva::ui::DbGrid *grid, int Column);
 

@@ -9,6 +9,7 @@
 #include "U_Datamodule_Library.h"
 #include "U_KORVA.h"
 #include "U_Erro.h"
+#include "U_FichaTecnica.h"
 #include "MessageService.h"
 
 #include <QApplication>
@@ -54,6 +55,14 @@ void translateWithErrorDialog(const std::exception &error)
     }
 }
 
+// A list window owned by the module's window; it creates its sheet editor.
+QDialog *createSheetList(QWidget *owner)
+{
+    auto *list = new sheets::TF_FichaTecnica(owner);
+    list->created();
+    return list;
+}
+
 } // namespace
 
 ModuleApplication::ModuleApplication(ModuleHooks hooks)
@@ -61,6 +70,8 @@ ModuleApplication::ModuleApplication(ModuleHooks hooks)
 {
     if (!m_hooks.unhandledError)
         m_hooks.unhandledError = translateWithErrorDialog;
+    if (!m_hooks.createListWindow)
+        m_hooks.createListWindow = createSheetList;
     ensureUiServices();
     // The load sequence. No database access happens here.
     // 1. The grid suite's deferred start-up: our grid needs none.
@@ -149,6 +160,7 @@ void ModuleApplication::Ex_F_FichaTecnica(bool modal)
     ensureOwnerWindow();
     QDialog *form = m_hooks.createListWindow(m_ownerWindow.get());
     m_newestList = form;
+    sheets::F_FichaTecnica = qobject_cast<sheets::TF_FichaTecnica *>(form);
 
     // When the clock cannot be read the form stays, unshown, with its owner.
     const QDateTime server = DataHoraServidor();

@@ -1,6 +1,8 @@
 #include "Database.h"
 #include "SqliteFixture.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QLibrary>
 #include <QProcess>
 #include <QSqlQuery>
@@ -49,14 +51,15 @@ void ExportsTest::theExportsDriveTheModule()
     QVERIFY(rows.exec(QStringLiteral("SELECT count(*) FROM \"korva.korva_session\"")) && rows.next());
     QCOMPARE(rows.value(0).toInt(), 0);
 
-    // Until the list window exists the export fails, and says why, across the boundary.
-    QString message;
-    try {
-        exFichaTecnica(nullptr, true);
-    } catch (const std::exception &error) {
-        message = QString::fromUtf8(error.what());
-    }
-    QCOMPARE(message, QStringLiteral("A lista de fichas técnicas não está disponível nesta versão do módulo."));
+    // A call without waiting shows the list of sheets among the top-level windows.
+    exFichaTecnica(nullptr, false);
+    QDialog *list = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->objectName() == QLatin1String("F_FichaTecnica") && window->isVisible())
+            list = qobject_cast<QDialog *>(window);
+    QVERIFY(list);
+    QCOMPARE(list->windowTitle(), QStringLiteral("Ficha Técnica"));
+    list->close();
 
     libExit();
     QVERIFY(host.connection().isOpen());

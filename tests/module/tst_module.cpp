@@ -14,6 +14,8 @@
 #include "SqliteFixture.h"
 #include "TranslationTable.h"
 #include "U_Datamodule_Library.h"
+#include "U_FichaTecnica.h"
+#include "U_KORVA.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -103,7 +105,9 @@ private slots:
     void dbSyncClosesOpenDataSets();
     void dbSyncWhenTheParametersCannotBeRead();
     void dbSyncWithoutHandle();
-    void exFichaTecnicaWithoutListWindowFails();
+    void exFichaTecnicaOpensTheSheetList_data();
+    void exFichaTecnicaOpensTheSheetList();
+    void twoModelessCallsLeaveTwoLists();
     void exFichaTecnicaModeless();
     void exFichaTecnicaModal();
     void exFichaTecnicaModalWithClocksFarApart();
@@ -258,18 +262,68 @@ void ModuleTest::dbSyncWithoutHandle()
     QVERIFY(!DataModule_Library->Database1.isAttached());
 }
 
-void ModuleTest::exFichaTecnicaWithoutListWindowFails()
+void ModuleTest::exFichaTecnicaOpensTheSheetList_data()
+{
+    QTest::addColumn<int>("localMinusServer"); // seconds
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("same clock") << 0 << true;
+    QTest::newRow("2 h 59 min ahead") << 3 * 3600 - 60 << true;
+    QTest::newRow("2 h 59 min behind") << -(3 * 3600 - 60) << true;
+    QTest::newRow("3 h 1 min ahead") << 3 * 3600 + 60 << false;
+    QTest::newRow("3 h 1 min behind") << -(3 * 3600 + 60) << false;
+}
+
+// Without a hook of its own the module opens the list of technical sheets; a modal
+// call shows it (F_FichaTecnica set before) or warns, and destroys it either way.
+// The exact 3-hour edge is the comparison's (clocksDifferTooMuch).
+void ModuleTest::exFichaTecnicaOpensTheSheetList()
+{
+    QFETCH(int, localMinusServer);
+    QFETCH(bool, shown);
+    HostSide host;
+    QStringList shownTitles;
+    QStringList warnings;
+    bool referenceSetBeforeShowing = false;
+    ModuleHooks hooks;
+    hooks.showModal = [&](QDialog &dialog) {
+        shownTitles << dialog.windowTitle();
+        referenceSetBeforeShowing = sheets::F_FichaTecnica == &dialog;
+    };
+    hooks.warn = [&](QWidget *, const QString &text) { warnings << text; };
+    hooks.localClock = [localMinusServer] { return DataHoraServidor().addSecs(localMinusServer); };
+    ModuleApplication module(hooks);
+    module.DBSync(host.handle());
+
+    module.Ex_F_FichaTecnica(true);
+
+    QCOMPARE(shownTitles, shown ? QStringList{QStringLiteral("Ficha Técnica")} : QStringList());
+    QCOMPARE(referenceSetBeforeShowing, shown);
+    QCOMPARE(warnings, shown ? QStringList()
+                             : QStringList{QStringLiteral("Data/hora do servidor é muito diferente do computador local.")});
+    QVERIFY(!module.newestListWindow());
+}
+
+void ModuleTest::twoModelessCallsLeaveTwoLists()
 {
     HostSide host;
     ModuleApplication module;
     module.DBSync(host.handle());
-    try {
-        module.Ex_F_FichaTecnica(true);
-        QFAIL("the export succeeded without a list window");
-    } catch (const EKorvaError &error) {
-        QCOMPARE(error.message(), QStringLiteral("A lista de fichas técnicas não está disponível nesta versão do módulo."));
-    }
-    QVERIFY(!module.newestListWindow());
+    module.Ex_F_FichaTecnica(false);
+    QPointer<QDialog> first = module.newestListWindow();
+    module.Ex_F_FichaTecnica(false);
+    QPointer<QDialog> second = module.newestListWindow();
+    QVERIFY(first && second && first != second);
+    QVERIFY(first->isVisible() && second->isVisible());
+    QCOMPARE(static_cast<QDialog *>(sheets::F_FichaTecnica), second.data());
+    QVERIFY(qobject_cast<sheets::TF_FichaTecnica *>(first.data()));
+    // A DBSync while the lists are open closes their queries.
+    auto *list = static_cast<sheets::TF_FichaTecnica *>(second.data());
+    QVERIFY(list->MainTable.isActive());
+    module.DBSync(host.handle());
+    QVERIFY(!list->MainTable.isActive());
+    first->close();
+    second->close();
+    QVERIFY(first && second); // closed, not destroyed
 }
 
 void ModuleTest::exFichaTecnicaModeless()

@@ -49,12 +49,18 @@ public:
     // Large objects: set when the value was changed since the row was read.
     bool blobModified() const;
 
+    // A value kept only in the query's rows (a selection mark): changing it alone
+    // never makes the row a change to write. Set again after every open.
+    bool isMemoryOnly() const { return m_memoryOnly; }
+    void setMemoryOnly(bool on) { m_memoryOnly = on; }
+
 private:
     Query &m_query;
     int m_index;
     QString m_name;
     FieldKind m_kind;
     QString m_displayFormat;
+    bool m_memoryOnly = false;
 };
 
 } // namespace korva::db

@@ -387,6 +387,9 @@ void Query::prior()
 
 void Query::moveTo(int recNo)
 {
+    // Staying on the row being edited keeps the edit (nothing to post yet).
+    if (recNo - 1 == m_current && (m_state == State::Edit || m_state == State::Insert))
+        return;
     checkBrowse();
     if (m_rows.empty())
         return;
@@ -452,6 +455,8 @@ void Query::edit()
     QueryRow *row = currentRow();
     m_editBackup = row->values;
     m_statusBackup = row->status;
+    m_storedValueSet = false;
+    m_memoryValueSet = false;
     if (row->original.isEmpty())
         row->original = row->values;
     setState(State::Edit);
@@ -466,6 +471,14 @@ void Query::post()
     fire(beforePost);
     QueryRow *row = currentRow();
     const bool inserting = m_state == State::Insert;
+    if (!inserting && row->status == QueryRow::Status::Unchanged && m_memoryValueSet
+        && !m_storedValueSet) {
+        // Only memory-only values changed: the row stays as read, nothing to write.
+        row->original = RowValues();
+        setState(State::Browse);
+        fire(afterPost);
+        return;
+    }
     if (!inserting && row->status == QueryRow::Status::Unchanged)
         row->status = QueryRow::Status::Modified;
     if (m_cachedUpdates || !m_updateObject) {
@@ -713,7 +726,12 @@ void Query::setCurrentValue(int index, const QVariant &value)
         throw DatabaseError(QStringLiteral("%1: Dataset not in edit or insert mode").arg(m_name));
     QueryRow *row = currentRow();
     const Field &f = *m_fields[size_t(index)];
-    row->values.set(index, convertForKind(f.kind(), value));
+    QVariant converted = convertForKind(f.kind(), value);
+    if (f.isMemoryOnly())
+        m_memoryValueSet = true;
+    else if (!m_storedValueSet && (f.isBlob() || row->values.value(index) != converted))
+        m_storedValueSet = true; // the same value again changes nothing
+    row->values.set(index, converted);
     if (f.isBlob())
         row->values.setBlobModified(index, true);
     notifyData(index);

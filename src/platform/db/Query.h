@@ -191,6 +191,9 @@ private:
     std::vector<QueryRow *> m_pending; // changed rows in the order of their first change
     RowValues m_editBackup;
     QueryRow::Status m_statusBackup = QueryRow::Status::Unchanged;
+    // What this edit set: a value written with the row, a memory-only value.
+    bool m_storedValueSet = false;
+    bool m_memoryValueSet = false;
     int m_current = -1;
     bool m_eof = true;
     bool m_bof = true;

@@ -125,8 +125,12 @@ void DbGrid::followQuery(int row)
 void DbGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QTableView::currentChanged(current, previous);
+    const bool columnLeftByUser = !m_following && previous.isValid() && current.isValid()
+                                  && previous.column() != current.column();
     if (current.isValid())
         m_selectedColumn = current.column();
+    if (columnLeftByUser)
+        emit columnLeft(previous.column());
     m_footer->update();
     if (m_following || !current.isValid() || current.row() == m_model->currentRow())
         return;

@@ -65,6 +65,8 @@ public:
 signals:
     void titleClicked(int column);
     void checkToggled(int row, int column);
+    // The user moved the selection out of this column (before the row moves).
+    void columnLeft(int column);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

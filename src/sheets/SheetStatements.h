@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The statements of the sheet screens, line by line as the screens run them.
+namespace korva::sheets::statements {
+
+QStringList sheetList();
+QStringList sheetListModify();
+QStringList sheetListInsert();
+QStringList sheetListDelete();
+QStringList itemView();
+QStringList itemComponents();
+QStringList sheetProcesses();
+QStringList sheetUnits();
+QStringList nextProcessOrder();
+QString unitLookupOfSheetEditor();
+QStringList itemInsert();
+QStringList itemModify();
+QStringList itemDelete();
+QStringList unitInsert();
+QStringList unitModify();
+QStringList unitDelete();
+QStringList processInsert();
+QStringList processModify();
+QStringList processDelete();
+QString processLookup();
+QStringList documentStore();
+QStringList documentClear();
+
+} // namespace korva::sheets::statements

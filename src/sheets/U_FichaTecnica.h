@@ -1,0 +1,79 @@
+#pragma once
+
+#include "C_EntryGrid5.h"
+
+#include <memory>
+
+class QFrame;
+class QProgressBar;
+class QToolButton;
+
+namespace korva::ui {
+class DbGrid;
+}
+
+namespace korva::sheets {
+
+class TF_FichaTecnicaDetalhe;
+
+// The list of technical sheets, the module's main window: every sheet with its code,
+// description, unit, factor and type and a print mark per row. New, change and delete
+// go through the sheet editor the list creates with itself and keeps.
+class TF_FichaTecnica : public korva::forms::TF_EntryGrid5 {
+    Q_OBJECT
+
+public:
+    explicit TF_FichaTecnica(QWidget *parent = nullptr);
+    ~TF_FichaTecnica() override;
+
+    static QStringList mainTableSql();
+
+    QToolButton *btnManutencao;
+    QFrame *cxGrid1;
+    korva::ui::DbGrid *DBTVFichaTecnica;
+    QFrame *Panel6;
+    QProgressBar *ProgressBarSelecao;
+    QToolButton *b_SelecionarTodos;
+    QToolButton *b_DesmarcarTodos;
+    QToolButton *b_InverterSelecao;
+
+    // The attached document of the current sheet changed and its bytes are to be
+    // stored (or cleared) by the next save of the editor.
+    bool FAlterouImagem = false;
+
+    std::unique_ptr<TF_FichaTecnicaDetalhe> F_FichaTecnicaDetalhe;
+
+    // Stores or clears the current sheet's document bytes when FAlterouImagem is set;
+    // the editor runs it inside its save's transaction, after the sheet row is written.
+    void GravaDocumento();
+
+    void FormCreate() override;
+    void FormDestroy() override;
+    void B_NovoClick() override;
+    void B_AlteraClick() override;
+    void B_ExcluiClick() override;
+    void B_PrintClick() override;
+    virtual void B_Pesquisa_PrincipalClick();
+    virtual void btnManutencaoClick();
+    virtual void DBTVFichaTecnicaDblClick();
+    virtual void b_SelecionarTodosClick();
+    virtual void b_DesmarcarTodosClick();
+    virtual void b_InverterSelecaoClick();
+
+    virtual void MainTableAfterInsert();
+    virtual void MainTableBeforePost();
+    void MainTableAfterOpen() override;
+    void MainTableAfterPost() override;
+
+private:
+    void buildToolBarChanges();
+    void buildGrid();
+    void buildMarkPanel();
+    void markAll(int value);
+};
+
+// The newest list window; the sheet editor and the other sheet windows reach their
+// list through it.
+extern TF_FichaTecnica *F_FichaTecnica;
+
+} // namespace korva::sheets

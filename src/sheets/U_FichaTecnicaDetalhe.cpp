@@ -1,0 +1,643 @@
+#include "U_FichaTecnicaDetalhe.h"
+
+#include "Abort.h"
+#include "BusyCursor.h"
+#include "C_PesquisaGlobal5.h"
+#include "ColumnTree.h"
+#include "DbEdit.h"
+#include "DbGrid.h"
+#include "DbRadioGroup.h"
+#include "EKorvaError.h"
+#include "FileDialogService.h"
+#include "FormFactory.h"
+#include "HandlerGuard.h"
+#include "LinkLabel.h"
+#include "MessageService.h"
+#include "ModuleSession.h"
+#include "PendingEdits.h"
+#include "SheetDocument.h"
+#include "ItemTree.h"
+#include "SheetStatements.h"
+#include "U_FichaTecnica.h"
+#include "U_FichaTecnicaDetalheProcesso.h"
+#include "U_KORVA.h"
+#include "UiServices.h"
+#include "WidgetKeyAction.h"
+
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace korva::sheets {
+
+namespace {
+
+using korva::db::Query;
+using korva::ui::GridColumn;
+
+const QString nenhum = QStringLiteral("Nenhum");
+
+bool isEditing(const Query &query)
+{
+    return query.state() == Query::State::Insert || query.state() == Query::State::Edit;
+}
+
+GridColumn gridColumn(const char *field, const char *caption, int width, bool readOnly)
+{
+    GridColumn c;
+    c.fieldName = QString::fromLatin1(field);
+    c.caption = QString::fromUtf8(caption);
+    c.width = width;
+    c.readOnly = readOnly;
+    return c;
+}
+
+QPushButton *sideButton(QWidget *parent, const char *name, const char *caption)
+{
+    auto *button = new QPushButton(QString::fromUtf8(caption), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    return button;
+}
+
+QLabel *caption(QWidget *parent, const char *text)
+{
+    return new QLabel(QString::fromUtf8(text), parent);
+}
+
+void prepareDetailQuery(Query &query, korva::db::UpdateSql &update, const char *name, const QStringList &sql)
+{
+    query.setObjectName(QString::fromLatin1(name));
+    query.setSql(sql);
+    query.setCachedUpdates(true);
+    query.setUpdateObject(&update);
+}
+
+// A context menu of the grid's own key actions.
+void attachMenu(QWidget *grid, const QList<korva::ui::WidgetKeyAction *> &items, const char *name)
+{
+    auto *menu = new QMenu(grid);
+    menu->setObjectName(QString::fromLatin1(name));
+    for (korva::ui::WidgetKeyAction *item : items)
+        menu->addAction(item->action());
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(grid, &QWidget::customContextMenuRequested, grid,
+                     [grid, menu](const QPoint &at) { menu->popup(grid->mapToGlobal(at)); });
+}
+
+void clickIfEnabled(QAbstractButton *button)
+{
+    if (button->isEnabled())
+        button->click();
+}
+
+} // namespace
+
+TF_FichaTecnicaDetalhe::TF_FichaTecnicaDetalhe(TF_FichaTecnica &list, QWidget *parent)
+    : TF_DetailGrid5(parent)
+    , Q_Item(korva::forms::ModuleSession::database())
+    , Q_Processo(korva::forms::ModuleSession::database())
+    , Q_Unidade(korva::forms::ModuleSession::database())
+    , m_list(list)
+{
+    setObjectName(QStringLiteral("F_FichaTecnicaDetalhe"));
+    setWindowTitle(QStringLiteral("Detalhes Ficha Técnica"));
+    setFixedSize(860, 620);
+    prepareQueries();
+    auto *layout = new QVBoxLayout(ClientArea);
+    layout->addLayout(buildHeader());
+    buildPages();
+    layout->addWidget(PageControl1, 1);
+    DBEditCodigo->setFocus();
+}
+
+TF_FichaTecnicaDetalhe::~TF_FichaTecnicaDetalhe() = default;
+
+void TF_FichaTecnicaDetalhe::prepareQueries()
+{
+    prepareDetailQuery(Q_Item, UPD_Item, "Q_Item", statements::itemView());
+    UPD_Item.insertSql() = statements::itemInsert();
+    UPD_Item.modifySql() = statements::itemModify();
+    UPD_Item.deleteSql() = statements::itemDelete();
+    DS_Item.setDataSet(&Q_Item);
+
+    prepareDetailQuery(Q_Processo, UPD_Processo, "Q_Processo", statements::sheetProcesses());
+    UPD_Processo.insertSql() = statements::processInsert();
+    UPD_Processo.modifySql() = statements::processModify();
+    UPD_Processo.deleteSql() = statements::processDelete();
+    DS_Processo.setDataSet(&Q_Processo);
+    Q_Processo.afterInsert = [this](Query &) { Q_ProcessoAfterInsert(); };
+
+    prepareDetailQuery(Q_Unidade, UPD_Unidade, "Q_Unidade", statements::sheetUnits());
+    UPD_Unidade.insertSql() = statements::unitInsert();
+    UPD_Unidade.modifySql() = statements::unitModify();
+    UPD_Unidade.deleteSql() = statements::unitDelete();
+    DS_Unidade.setDataSet(&Q_Unidade);
+    Q_Unidade.beforeInsert = [this](Query &) { Q_UnidadeBeforeInsert(); };
+    Q_Unidade.afterInsert = [this](Query &) { Q_UnidadeAfterInsert(); };
+    Q_Unidade.beforePost = [this](Query &) { Q_UnidadeBeforePost(); };
+    Q_Unidade.afterPost = [this](Query &) { Q_UnidadeAfterPost(); };
+
+    const auto fatorFormat = [](Query &query) {
+        query.fieldByName(QStringLiteral("FATOR")).setDisplayFormat(QStringLiteral(",0.0000"));
+    };
+    Q_Item.afterOpen = fatorFormat;
+    Q_Unidade.afterOpen = fatorFormat;
+}
+
+QLayout *TF_FichaTecnicaDetalhe::buildHeader()
+{
+    korva::db::DataSource *sheet = m_list.DS_MainTable;
+    auto bound = [&](const char *name, const char *field) {
+        auto *edit = new korva::ui::DbEdit(ClientArea);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setDataSource(sheet);
+        edit->setFieldName(QString::fromLatin1(field));
+        return edit;
+    };
+    DBEditCodigo = bound("DBEditCodigo", "CODIGO_FICHA_TECNICA");
+    DBRadioGroupTipo = new korva::ui::DbRadioGroup(QStringLiteral("Tipo"), ClientArea);
+    DBRadioGroupTipo->setObjectName(QStringLiteral("DBRadioGroupTipo"));
+    DBRadioGroupTipo->setColumns(2);
+    DBRadioGroupTipo->addItem(QStringLiteral("Produto Acabado"), QStringLiteral("P"));
+    DBRadioGroupTipo->addItem(QStringLiteral("Componente"), QStringLiteral("C"));
+    DBRadioGroupTipo->setDataSource(sheet);
+    DBRadioGroupTipo->setFieldName(QStringLiteral("TIPO"));
+    // The tab key passes over the choice.
+    for (int i = 0; i < DBRadioGroupTipo->count(); ++i)
+        DBRadioGroupTipo->button(i)->setFocusPolicy(Qt::ClickFocus);
+    DBRadioGroupTipo->setFocusPolicy(Qt::NoFocus);
+    DBEditDescricao = bound("DBEditDescricao", "DESCRICAO");
+    DBEditUnidade = bound("DBEditUnidade", "CODIGO_UNIDADE_MEDIDA");
+    b_PesquisaUnidade = new QToolButton(ClientArea);
+    b_PesquisaUnidade->setObjectName(QStringLiteral("b_PesquisaUnidade"));
+    b_PesquisaUnidade->setText(QStringLiteral("..."));
+    b_PesquisaUnidade->setFocusPolicy(Qt::NoFocus);
+    korva::ui::connectGuarded(b_PesquisaUnidade, &QToolButton::clicked, this,
+                              &TF_FichaTecnicaDetalhe::b_PesquisaUnidadeClick);
+    new korva::ui::WidgetKeyAction(DBEditUnidade, QStringLiteral("PesquisaUnidadeF3"), QStringLiteral("Pesquisa"),
+                                   QKeySequence(Qt::Key_F3), [this] { clickIfEnabled(b_PesquisaUnidade); });
+    DBEditFator = bound("DBEditFator", "FATOR");
+
+    btnAdicDocumento = sideButton(ClientArea, "btnAdicDocumento", "+");
+    btnExcDocumento = sideButton(ClientArea, "btnExcDocumento", "-");
+    for (auto [button, colour] : {std::pair{btnAdicDocumento, QColor(0, 0, 128)}, std::pair{btnExcDocumento, QColor(Qt::red)}}) {
+        QFont bold = button->font();
+        bold.setBold(true);
+        button->setFont(bold);
+        QPalette palette = button->palette();
+        palette.setColor(QPalette::ButtonText, colour);
+        button->setPalette(palette);
+        button->setFixedWidth(24);
+        button->setFocusPolicy(Qt::NoFocus);
+    }
+    lblNomeDocumento = new korva::ui::LinkLabel(ClientArea);
+    lblNomeDocumento->setObjectName(QStringLiteral("lblNomeDocumento"));
+    lblNomeDocumento->setText(nenhum);
+    korva::ui::connectGuarded(btnAdicDocumento, &QPushButton::clicked, this, &TF_FichaTecnicaDetalhe::btnAdicDocumentoClick);
+    korva::ui::connectGuarded(btnExcDocumento, &QPushButton::clicked, this, &TF_FichaTecnicaDetalhe::btnExcDocumentoClick);
+    korva::ui::connectGuarded(lblNomeDocumento, &korva::ui::LinkLabel::clicked, this,
+                              &TF_FichaTecnicaDetalhe::lblNomeDocumentoClick);
+
+    auto *grid = new QGridLayout;
+    grid->addWidget(caption(ClientArea, "Ficha Técnica"), 0, 0);
+    grid->addWidget(DBEditCodigo, 0, 1);
+    grid->addWidget(DBRadioGroupTipo, 0, 2, 2, 3);
+    grid->addWidget(caption(ClientArea, "Descrição"), 2, 0);
+    grid->addWidget(DBEditDescricao, 2, 1, 1, 4);
+    grid->addWidget(caption(ClientArea, "Unidade Medida"), 3, 0);
+    auto *unit = new QHBoxLayout;
+    unit->addWidget(DBEditUnidade);
+    unit->addWidget(b_PesquisaUnidade);
+    grid->addLayout(unit, 3, 1);
+    grid->addWidget(caption(ClientArea, "Fator"), 3, 2);
+    grid->addWidget(DBEditFator, 3, 3);
+    grid->addWidget(caption(ClientArea, "Documento"), 4, 0);
+    auto *document = new QHBoxLayout;
+    document->addWidget(btnAdicDocumento);
+    document->addWidget(btnExcDocumento);
+    document->addWidget(lblNomeDocumento, 1);
+    grid->addLayout(document, 4, 1, 1, 4);
+    grid->setColumnStretch(4, 1);
+    setTabOrder(DBEditCodigo, DBEditDescricao);
+    setTabOrder(DBEditDescricao, DBEditUnidade);
+    setTabOrder(DBEditUnidade, DBEditFator);
+    return grid;
+}
+
+void TF_FichaTecnicaDetalhe::buildPages()
+{
+    PageControl1 = new QTabWidget(ClientArea);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    TabItens = buildItemsPage();
+    TabProcessos = buildProcessesPage();
+    TabUnidades = buildUnitsPage();
+    PageControl1->addTab(TabItens, QStringLiteral("Itens"));
+    PageControl1->addTab(TabProcessos, QStringLiteral("Processos"));
+    PageControl1->addTab(TabUnidades, QStringLiteral("Conversão de Unidades"));
+}
+
+QWidget *TF_FichaTecnicaDetalhe::buildItemsPage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("TabItens"));
+    auto *layout = new QHBoxLayout(page);
+    TreeList1 = new korva::ui::ColumnTree(page);
+    TreeList1->setObjectName(QStringLiteral("TreeList1"));
+    ItemTree::setUp(*TreeList1);
+    layout->addWidget(TreeList1, 1);
+    auto *buttons = new QVBoxLayout;
+    b_AdicionaItem = sideButton(page, "b_AdicionaItem", "Inclui Item");
+    b_ModificaItem = sideButton(page, "b_ModificaItem", "Altera Item");
+    b_ExcluiItem = sideButton(page, "b_ExcluiItem", "Exclui Item");
+    for (QPushButton *button : {b_AdicionaItem, b_ModificaItem, b_ExcluiItem})
+        buttons->addWidget(button);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    korva::ui::connectGuarded(b_AdicionaItem, &QPushButton::clicked, this, &TF_FichaTecnicaDetalhe::b_AdicionaItemClick);
+    korva::ui::connectGuarded(b_ModificaItem, &QPushButton::clicked, this, &TF_FichaTecnicaDetalhe::b_ModificaItemClick);
+    korva::ui::connectGuarded(b_ExcluiItem, &QPushButton::clicked, this, &TF_FichaTecnicaDetalhe::b_ExcluiItemClick);
+    return page;
+}
+
+QWidget *TF_FichaTecnicaDetalhe::buildProcessesPage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("TabProcessos"));
+    auto *layout = new QHBoxLayout(page);
+    DBGrid3 = new korva::ui::DbGrid(page);
+    DBGrid3->setObjectName(QStringLiteral("DBGrid3"));
+    DBGrid3->setColumns({gridColumn("ID_PROCESSO", "Processo", 70, true),
+                         gridColumn("DESCRICAO_PROCESSO", "Descrição", 380, true), gridColumn("ORDEM", "Ordem", 60, true)});
+    DBGrid3->setReadOnly(true);
+    DBGrid3->setDataSource(&DS_Processo);
+    layout->addWidget(DBGrid3, 1);
+    auto *buttons = new QVBoxLayout;
+    b_AdicionaProcesso = sideButton(page, "b_AdicionaProcesso", "Inclui Processo");
+    b_ModificaProcesso = sideButton(page, "b_ModificaProcesso", "Altera Processo");
+    b_ExcluiProcesso = sideButton(page, "b_ExcluiProcesso", "Exclui Processo");
+    for (QPushButton *button : {b_AdicionaProcesso, b_ModificaProcesso, b_ExcluiProcesso})
+        buttons->addWidget(button);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    korva::ui::connectGuarded(b_AdicionaProcesso, &QPushButton::clicked, this,
+                              &TF_FichaTecnicaDetalhe::b_AdicionaProcessoClick);
+    korva::ui::connectGuarded(b_ModificaProcesso, &QPushButton::clicked, this,
+                              &TF_FichaTecnicaDetalhe::b_ModificaProcessoClick);
+    korva::ui::connectGuarded(b_ExcluiProcesso, &QPushButton::clicked, this,
+                              &TF_FichaTecnicaDetalhe::b_ExcluiProcessoClick);
+    korva::ui::connectGuarded(DBGrid3, &QAbstractItemView::doubleClicked, this,
+                              [this] { clickIfEnabled(b_ModificaProcesso); });
+    korva::ui::connectGuarded(DBGrid3, &korva::ui::DbGrid::titleClicked, this,
+                              [this](int c) { CliqueTitulo(DBGrid3, c); });
+    using korva::ui::WidgetKeyAction;
+    attachMenu(DBGrid3,
+               {new WidgetKeyAction(DBGrid3, QStringLiteral("AdicionaProcesso1"), QStringLiteral("Adiciona"),
+                                    QKeySequence(Qt::Key_Insert), [this] { clickIfEnabled(b_AdicionaProcesso); },
+                                    WidgetKeyAction::Window::AlsoBindsKey),
+                new WidgetKeyAction(DBGrid3, QStringLiteral("ModificaProcesso1"), QStringLiteral("Modifica"),
+                                    QKeySequence(Qt::Key_Return), [this] { clickIfEnabled(b_ModificaProcesso); }),
+                new WidgetKeyAction(DBGrid3, QStringLiteral("ExcluiProcesso1"), QStringLiteral("Exclui"),
+                                    QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { clickIfEnabled(b_ExcluiProcesso); })},
+               "PopupMenuProcesso");
+    connect(&DS_Processo, &korva::db::DataSource::layoutChanged, this, [this] {
+        const bool hasRow = Q_Processo.isActive() && !Q_Processo.isEmpty();
+        b_ModificaProcesso->setEnabled(hasRow);
+        b_ExcluiProcesso->setEnabled(hasRow && !NO_Delete);
+        b_AdicionaProcesso->setEnabled(!NO_Insert);
+    });
+    return page;
+}
+
+QWidget *TF_FichaTecnicaDetalhe::buildUnitsPage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("TabUnidades"));
+    auto *layout = new QHBoxLayout(page);
+    DBGrid2 = new korva::ui::DbGrid(page);
+    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
+    DBGrid2->setColumns({gridColumn("CODIGO_UNIDADE_MEDIDA", "Unidade", 80, false),
+                         gridColumn("DESCRICAO_UNIDADE", "Descrição", 300, true), gridColumn("FATOR", "Fator", 100, false)});
+    DBGrid2->setDataSource(&DS_Unidade);
+    layout->addWidget(DBGrid2, 1);
+    b_ExcluiUnidade = sideButton(page, "b_ExcluiUnidade", "Exclui Unidade");
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(b_ExcluiUnidade);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    korva::ui::connectGuarded(b_ExcluiUnidade, &QPushButton::clicked, this, &TF_FichaTecnicaDetalhe::b_ExcluiUnidadeClick);
+    korva::ui::connectGuarded(DBGrid2, &korva::ui::DbGrid::columnLeft, this, &TF_FichaTecnicaDetalhe::DBGrid2ColExit);
+    korva::ui::connectGuarded(DBGrid2, &korva::ui::DbGrid::titleClicked, this,
+                              [this](int c) { CliqueTitulo(DBGrid2, c); });
+    using korva::ui::WidgetKeyAction;
+    new WidgetKeyAction(DBGrid2, QStringLiteral("PesquisaUnidadeGrade"), QStringLiteral("Pesquisa"),
+                        QKeySequence(Qt::Key_F3), [this] { DBGrid2PesquisaUnidade(); });
+    attachMenu(DBGrid2,
+               {new WidgetKeyAction(DBGrid2, QStringLiteral("AdicionaUnidade1"), QStringLiteral("Adiciona"),
+                                    QKeySequence(Qt::Key_Insert),
+                                    [this] { Q_Unidade.append(); },
+                                    WidgetKeyAction::Window::AlsoBindsKey),
+                new WidgetKeyAction(DBGrid2, QStringLiteral("ExcluiUnidade1"), QStringLiteral("Exclui"),
+                                    QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { clickIfEnabled(b_ExcluiUnidade); })},
+               "PopupMenuUnidade");
+    connect(&DS_Unidade, &korva::db::DataSource::layoutChanged, this, [this] {
+        b_ExcluiUnidade->setEnabled(Q_Unidade.isActive() && !Q_Unidade.isEmpty() && !NO_Delete);
+    });
+    return page;
+}
+
+double TF_FichaTecnicaDetalhe::idFichaTecnica() const
+{
+    return m_list.MainTable.fieldByName(QStringLiteral("ID_FICHA_TECNICA")).asFloat();
+}
+
+bool TF_FichaTecnicaDetalhe::sheetBeingEdited() const
+{
+    return isEditing(m_list.MainTable);
+}
+
+void TF_FichaTecnicaDetalhe::FormCreate()
+{
+    TF_DetailGrid5::FormCreate();
+    FirstTabField = DBEditCodigo;
+    // The document's bytes are written after the sheet row, in the same transaction.
+    OnCommit = [this](bool deleting) {
+        if (!deleting)
+            m_list.GravaDocumento();
+    };
+    F_FichaTecnicaDetalheProcesso = korva::forms::createForm<TF_FichaTecnicaDetalheProcesso>(*this);
+}
+
+void TF_FichaTecnicaDetalhe::FormShow(QObject *sender)
+{
+    TF_DetailGrid5::FormShow(sender);
+    showDocumentName();
+    reopenDetails();
+    m_list.FAlterouImagem = false;
+    PageControl1->setCurrentWidget(TabItens);
+    TreeList1->clear();
+    ItemTree(*TreeList1, idFichaTecnica()).create_menu(Q_Item);
+    gravou = false;
+}
+
+void TF_FichaTecnicaDetalhe::reopenDetails()
+{
+    const double id = idFichaTecnica();
+    for (Query *query : {&Q_Unidade, &Q_Processo, &Q_Item})
+        query->close();
+    for (Query *query : {&Q_Unidade, &Q_Processo, &Q_Item}) {
+        query->paramByName(QStringLiteral("id_ficha_tecnica")).value = id;
+        query->open();
+    }
+}
+
+void TF_FichaTecnicaDetalhe::LocalizaRegistro()
+{
+    const double current = Q_Item.isActive() && !Q_Item.isEmpty()
+                               ? Q_Item.fieldByName(QStringLiteral("ID_FICHA_TECNICA_ITEM")).asFloat()
+                               : 0;
+    Q_Item.refresh();
+    if (!Q_Item.locate(QStringLiteral("ID_FICHA_TECNICA_ITEM"), current))
+        Q_Item.first();
+}
+
+void TF_FichaTecnicaDetalhe::GravaCabecalho()
+{
+    if (!sheetBeingEdited())
+        return;
+    korva::ui::commitPendingEdits(this);
+    Grava();
+    m_list.MainTable.edit();
+}
+
+void TF_FichaTecnicaDetalhe::Grava()
+{
+    TF_DetailGrid5::Grava();
+    // Reached only once the save is committed: a failed save keeps the mark for the retry.
+    m_list.FAlterouImagem = false;
+}
+
+void TF_FichaTecnicaDetalhe::b_PesquisaUnidadeClick()
+{
+    DBEditUnidade->setFocus();
+    const QVariant code = F_PesquisaGlobal5->Open(statements::unitLookupOfSheetEditor(), 1, 2, 3, pgWordSearch, {});
+    if (code.isNull())
+        return;
+    korva::db::Query &sheet = m_list.MainTable;
+    if (!isEditing(sheet))
+        sheet.edit();
+    sheet.fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).setValue(code);
+}
+
+void TF_FichaTecnicaDetalhe::b_AdicionaItemClick()
+{
+    throw EKorvaError(QStringLiteral("A inclusão de itens ainda não está disponível nesta versão do módulo."));
+}
+
+void TF_FichaTecnicaDetalhe::b_ModificaItemClick()
+{
+    throw EKorvaError(QStringLiteral("A alteração de itens ainda não está disponível nesta versão do módulo."));
+}
+
+void TF_FichaTecnicaDetalhe::b_ExcluiItemClick()
+{
+    throw EKorvaError(QStringLiteral("A exclusão de itens ainda não está disponível nesta versão do módulo."));
+}
+
+// Processes.
+
+void TF_FichaTecnicaDetalhe::Q_ProcessoAfterInsert()
+{
+    const double id = idFichaTecnica();
+    auto set = [this](const char *field, const QVariant &value) {
+        Q_Processo.fieldByName(QString::fromLatin1(field)).setValue(value);
+    };
+    set("ID_FICHA_TECNICA_PROCESSO", korva::ProximoSequencial(QStringLiteral("korva_pcp.sq_ficha_tecnica_processo")));
+    set("ID_FICHA_TECNICA", id);
+    for (const char *option : {"AGRUPAR_ORDEM_PRODUCAO", "AGRUPAR_COMPONENTE", "AGRUPAR_COR", "EXIBIR_MATERIA_PRIMA"})
+        set(option, 0);
+    Query next(Q_Processo.database());
+    next.setSql(statements::nextProcessOrder());
+    next.paramByName(QStringLiteral("id_ficha_tecnica")).value = id;
+    next.open();
+    set("ORDEM", next.fieldByName(QStringLiteral("ORDEM")).asFloat());
+}
+
+void TF_FichaTecnicaDetalhe::b_AdicionaProcessoClick()
+{
+    GravaCabecalho();
+    F_FichaTecnicaDetalheProcesso->NovoRegistro(Q_Processo);
+}
+
+void TF_FichaTecnicaDetalhe::b_ModificaProcessoClick()
+{
+    if (Q_Processo.isEmpty())
+        return;
+    F_FichaTecnicaDetalheProcesso->AlteraRegistro(Q_Processo);
+}
+
+void TF_FichaTecnicaDetalhe::b_ExcluiProcessoClick()
+{
+    if (Q_Processo.isEmpty())
+        return;
+    F_FichaTecnicaDetalheProcesso->ExcluiRegistro(Q_Processo, true, 0);
+}
+
+// Alternative units.
+
+void TF_FichaTecnicaDetalhe::Q_UnidadeBeforeInsert()
+{
+    GravaCabecalho();
+}
+
+void TF_FichaTecnicaDetalhe::Q_UnidadeAfterInsert()
+{
+    Q_Unidade.fieldByName(QStringLiteral("ID_FICHA_TECNICA_UNIDADE"))
+        .setValue(korva::ProximoSequencial(QStringLiteral("korva_pcp.sq_ficha_tecnica_unidade")));
+    Q_Unidade.fieldByName(QStringLiteral("ID_FICHA_TECNICA")).setValue(idFichaTecnica());
+}
+
+// A row without unit is dropped silently instead of posted.
+void TF_FichaTecnicaDetalhe::Q_UnidadeBeforePost()
+{
+    const korva::db::Field &unit = Q_Unidade.fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA"));
+    if (unit.asString().trimmed().isEmpty()) {
+        Q_Unidade.cancel();
+        throw korva::ui::Abort();
+    }
+    // The grid posts a cell as it is typed, before its column is left: the
+    // description follows the unit here too.
+    if (unit.value() != unit.oldValue())
+        fillUnitDescription();
+}
+
+void TF_FichaTecnicaDetalhe::Q_UnidadeAfterPost()
+{
+    writeUnits();
+}
+
+void TF_FichaTecnicaDetalhe::writeUnits()
+{
+    korva::EmTransacao(*Q_Unidade.database(), [this] { Q_Unidade.applyUpdates(); });
+    Q_Unidade.commitUpdates();
+}
+
+void TF_FichaTecnicaDetalhe::fillUnitDescription()
+{
+    const QVariant code = Q_Unidade.fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).value();
+    Q_Unidade.fieldByName(QStringLiteral("DESCRICAO_UNIDADE"))
+        .setValue(korva::BuscaValor(QStringLiteral("korva_mat.unidade_medida"), QStringLiteral("DESCRICAO"),
+                                    QStringLiteral("CODIGO_UNIDADE_MEDIDA"), QString(), code));
+}
+
+void TF_FichaTecnicaDetalhe::DBGrid2ColExit(int column)
+{
+    if (!isEditing(Q_Unidade))
+        return;
+    const QString field = DBGrid2->column(column).fieldName;
+    if (field == QLatin1String("FATOR")) {
+        if (Q_Unidade.fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).asString().trimmed().isEmpty())
+            Q_Unidade.cancel();
+        else
+            Q_Unidade.post();
+    } else if (field == QLatin1String("CODIGO_UNIDADE_MEDIDA")) {
+        fillUnitDescription();
+    }
+}
+
+void TF_FichaTecnicaDetalhe::DBGrid2PesquisaUnidade()
+{
+    if (DBGrid2->column(DBGrid2->selectedIndex()).fieldName != QLatin1String("CODIGO_UNIDADE_MEDIDA"))
+        return;
+    if (!isEditing(Q_Unidade)) {
+        if (Q_Unidade.isEmpty())
+            Q_Unidade.append();
+        else
+            Q_Unidade.edit();
+    }
+    const QVariant code = F_PesquisaGlobal5->Open(statements::unitLookupOfSheetEditor(), 1, 2, 1, pgWordSearch, {});
+    if (code.isNull())
+        return;
+    Q_Unidade.fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).setValue(code);
+    fillUnitDescription();
+}
+
+void TF_FichaTecnicaDetalhe::b_ExcluiUnidadeClick()
+{
+    if (!Q_Unidade.isActive() || Q_Unidade.isEmpty())
+        return;
+    if (!korva::ui::UiServices::current().messages().confirm(QStringLiteral("Deseja excluir registro?")))
+        return;
+    const int at = Q_Unidade.recNo();
+    korva::EmTransacao(
+        *Q_Unidade.database(),
+        [this] {
+            Q_Unidade.deleteRow();
+            Q_Unidade.applyUpdates();
+        },
+        [this, at] {
+            // The row the database kept comes back.
+            Q_Unidade.cancelUpdates();
+            Q_Unidade.moveTo(at);
+        });
+    Q_Unidade.commitUpdates();
+}
+
+// The attached document.
+
+void TF_FichaTecnicaDetalhe::showDocumentName()
+{
+    lblNomeDocumento->setText(
+        SheetDocument::displayName(m_list.MainTable.fieldByName(QStringLiteral("CAMINHO_DOCUMENTO")).asString()));
+}
+
+void TF_FichaTecnicaDetalhe::btnAdicDocumentoClick()
+{
+    m_list.FAlterouImagem = false;
+    if (!sheetBeingEdited())
+        return;
+    const QString path = korva::ui::UiServices::current().fileDialog().openFile(
+        this, QStringLiteral("Documento"), QString(), QStringLiteral("SomentePDF (*.pdf)"));
+    if (path.isEmpty())
+        return;
+    if (!QFileInfo::exists(path)) {
+        korva::ui::UiServices::current().messages().error(QStringLiteral("O arquivo não foi encontrado!"));
+        return;
+    }
+    lblNomeDocumento->setText(SheetDocument::displayName(path));
+    m_list.MainTable.fieldByName(QStringLiteral("CAMINHO_DOCUMENTO")).setValue(path);
+    m_list.FAlterouImagem = true;
+}
+
+void TF_FichaTecnicaDetalhe::btnExcDocumentoClick()
+{
+    if (!sheetBeingEdited())
+        return;
+    lblNomeDocumento->setText(nenhum);
+    m_list.MainTable.fieldByName(QStringLiteral("CAMINHO_DOCUMENTO")).clear();
+    m_list.FAlterouImagem = true;
+}
+
+void TF_FichaTecnicaDetalhe::lblNomeDocumentoClick()
+{
+    if (lblNomeDocumento->text().trimmed() == nenhum) {
+        btnAdicDocumentoClick();
+        return;
+    }
+    const korva::ui::BusyCursor busy;
+    korva::db::Query &sheet = m_list.MainTable;
+    const bool mustStore = SheetDocument::open(lblNomeDocumento->text(),
+                                               sheet.fieldByName(QStringLiteral("ARQUIVO_PDF")).asBytes(),
+                                               sheet.fieldByName(QStringLiteral("CAMINHO_DOCUMENTO")).asString());
+    if (mustStore)
+        m_list.FAlterouImagem = true;
+}
+
+} // namespace korva::sheets

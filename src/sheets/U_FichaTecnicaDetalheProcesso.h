@@ -1,0 +1,41 @@
+#pragma once
+
+#include "C_DetailGrid5.h"
+
+class QToolButton;
+
+namespace korva::ui {
+class DbCheckBox;
+class DbEdit;
+} // namespace korva::ui
+
+namespace korva::sheets {
+
+class TF_FichaTecnicaDetalhe;
+
+// The process editor: one production process of the edited sheet (which process,
+// its order, four grouping and display options), on the sheet editor's Q_Processo.
+class TF_FichaTecnicaDetalheProcesso : public korva::forms::TF_DetailGrid5 {
+    Q_OBJECT
+
+public:
+    explicit TF_FichaTecnicaDetalheProcesso(TF_FichaTecnicaDetalhe &editor, QWidget *parent = nullptr);
+    ~TF_FichaTecnicaDetalheProcesso() override;
+
+    korva::ui::DbEdit *DBEdit1;
+    QToolButton *b_PesquisaProcesso;
+    korva::ui::DbEdit *DBTextDescricaoProcesso;
+    korva::ui::DbEdit *DBEditOrdem;
+    korva::ui::DbCheckBox *DBCheckBoxAgruparOrdemProducao;
+    korva::ui::DbCheckBox *DBCheckBoxAgruparComponente;
+    korva::ui::DbCheckBox *DBCheckBoxAgruparCor;
+    korva::ui::DbCheckBox *DBCheckBoxExibirMateriaPrima;
+
+    void FormCreate() override;
+
+    virtual void b_PesquisaProcessoClick();
+    // Shows the description of the process typed in the process field.
+    virtual void DBEdit1Exit();
+};
+
+} // namespace korva::sheets

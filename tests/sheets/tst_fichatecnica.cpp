@@ -1,0 +1,412 @@
+// The list of technical sheets: new, change and delete through the editor, the print
+// marks, the tool bar in three languages, the actions with no rows.
+#include "Database.h"
+#include "DbEdit.h"
+#include "DbGrid.h"
+#include "DbRadioGroup.h"
+#include "FaultPlan.h"
+#include "Query.h"
+#include "ScriptedMessageService.h"
+#include "ScriptedModalService.h"
+#include "SelectionMarks.h"
+#include "SheetsFixture.h"
+#include "ShowActive.h"
+#include "TestEngine.h"
+#include "ToolBarButtons.h"
+#include "U_Datamodule_Library.h"
+#include "U_FichaTecnica.h"
+#include "U_FichaTecnicaDetalhe.h"
+
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace korva;
+using namespace korva::sheets;
+using namespace korva::test;
+using namespace korva::ui;
+
+class FichaTecnicaTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void listShowsEverySheet();
+    void newSheetShowsItsDefaultsAndSavesTheRow();
+    void changeSavesTheHeader();
+    void deleteAsksAndCascades_data();
+    void deleteAsksAndCascades();
+    void refusedDeleteKeepsTheRow();
+    void injectedFailureAtEachStatementOfTheDelete();
+    void marks_data();
+    void marks();
+    void marksNeverWrite();
+    void marksWithNoRows();
+    void toolBarInEveryLanguage_data();
+    void toolBarInEveryLanguage();
+    void actionsOfLaterWindowsSayNotYet_data();
+    void actionsOfLaterWindowsSayNotYet();
+
+private:
+    std::unique_ptr<TF_FichaTecnica> openList();
+    QString column(const QString &field) const;
+    QStringList errors() const;
+
+    std::unique_ptr<SheetsFixture> m_fx;
+    std::unique_ptr<TF_FichaTecnica> m_list;
+};
+
+void FichaTecnicaTest::init()
+{
+    const QString unavailable = unavailableReason(testEngine());
+    if (!unavailable.isEmpty())
+        QSKIP(qPrintable(unavailable));
+    m_fx = std::make_unique<SheetsFixture>();
+    m_fx->addSheet(1, QStringLiteral("P"), QStringLiteral("Mesa"), QStringLiteral("PC"), 1);
+    m_fx->addSheet(2, QStringLiteral("C"), QStringLiteral("Tampo"), QStringLiteral("UN"), 2.5);
+    m_fx->addSheet(3, QStringLiteral("P"), QStringLiteral("Cadeira"), QStringLiteral("PC"), 1);
+}
+
+void FichaTecnicaTest::cleanup()
+{
+    m_list.reset();
+    m_fx.reset();
+}
+
+std::unique_ptr<TF_FichaTecnica> FichaTecnicaTest::openList()
+{
+    m_fx->syncSequences();
+    auto list = std::make_unique<TF_FichaTecnica>();
+    list->created();
+    showActive(*list);
+    // The statement has no order of its own: the code's title orders the rows.
+    list->DBTVFichaTecnica->setSelectedIndex(0);
+    list->CliqueTituloCxGrid(list->DBTVFichaTecnica, 0);
+    return list;
+}
+
+// One field of every row of the list, in list order.
+QString FichaTecnicaTest::column(const QString &field) const
+{
+    QStringList values;
+    db::Query &table = m_list->MainTable;
+    const int at = table.fieldByName(field).index();
+    for (int row = 0; row < table.recordCount(); ++row)
+        values << db::Field::textOf(table.rowValue(row, at));
+    return values.join(u',');
+}
+
+QStringList FichaTecnicaTest::errors() const
+{
+    QStringList texts;
+    for (const ShownMessage &message : m_fx->ui().messages().shown())
+        if (message.kind == MessageKind::Error || message.kind == MessageKind::Warning)
+            texts << message.text;
+    return texts;
+}
+
+void FichaTecnicaTest::listShowsEverySheet()
+{
+    m_list = openList();
+    QCOMPARE(m_list->windowTitle(), QStringLiteral("Ficha Técnica"));
+    QCOMPARE(column(QStringLiteral("ID_FICHA_TECNICA")), QStringLiteral("1,2,3"));
+    QCOMPARE(column(QStringLiteral("DESCRICAO_TIPO")), QStringLiteral("Produto Acabado,Componente,Produto Acabado"));
+    QCOMPARE(column(QStringLiteral("IMPRIMIR")), QStringLiteral("0,0,0"));
+    DbGrid *grid = m_list->DBTVFichaTecnica;
+    QStringList captions;
+    for (const GridColumn &c : grid->columns())
+        captions << c.caption + u'/' + QString::number(c.width) + (c.hidden ? u'h' : u' ') + (c.readOnly ? u'r' : u'w');
+    QCOMPARE(captions.join(u';'), QStringLiteral("Ficha Técnica/99 r;Descrição/313 r;Und/55 r;Fator/-1 r;Tipo/104 r;"
+                                                 "Imprimir/73 w;/-1hr"));
+    QCOMPARE(m_list->MainTable.fieldByName(QStringLiteral("FATOR")).displayFormat(), QStringLiteral(",0.0000"));
+    m_list->MainTable.moveTo(2);
+    QCOMPARE(m_list->MainTable.fieldByName(QStringLiteral("FATOR")).displayText(), QStringLiteral("2,5000"));
+}
+
+void FichaTecnicaTest::newSheetShowsItsDefaultsAndSavesTheRow()
+{
+    m_list = openList();
+    QString shownCode, shownType, shownFator, focused;
+    double id = 0;
+    m_fx->ui().modal().respond(QDialog::Accepted, [&](QDialog &dialog) {
+        auto &editor = static_cast<TF_FichaTecnicaDetalhe &>(dialog);
+        id = editor.idFichaTecnica();
+        shownCode = editor.DBEditCodigo->text();
+        shownType = editor.DBRadioGroupTipo->value().toString();
+        shownFator = m_list->MainTable.fieldByName(QStringLiteral("FATOR")).asString();
+        focused = dialog.focusWidget() ? dialog.focusWidget()->objectName() : QString();
+        editor.DBEditDescricao->setFocus();
+        QTest::keyClicks(editor.DBEditDescricao, QStringLiteral("Banco"));
+        editor.DBEditUnidade->setFocus();
+        QTest::keyClicks(editor.DBEditUnidade, QStringLiteral("PC"));
+        QTest::mouseClick(editor.B_Grava, Qt::LeftButton);
+    });
+    QTest::mouseClick(m_list->B_Novo, Qt::LeftButton);
+    QVERIFY2(errors().isEmpty(), qPrintable(errors().join(u'\n')));
+    QVERIFY(id > 0);
+    QCOMPARE(shownCode, QString::number(id, 'f', 0));
+    QCOMPARE(shownType, QStringLiteral("P"));
+    QCOMPARE(shownFator, QStringLiteral("1"));
+    QCOMPARE(focused, QStringLiteral("DBEditCodigo"));
+    const QString key = QString::number(id, 'f', 0);
+    QCOMPARE(m_fx->rows(QStringLiteral("select id_ficha_tecnica, codigo_ficha_tecnica, tipo, descricao, "
+                                       "codigo_unidade_medida, fator, caminho_documento from korva_pcp.ficha_tecnica "
+                                       "where id_ficha_tecnica = :id"),
+                        QStringLiteral("id_ficha_tecnica|codigo_ficha_tecnica|tipo|descricao|codigo_unidade_medida|fator|caminho_documento"), {{QStringLiteral("id"), id}}),
+             key + u'|' + key + QStringLiteral("|P|Banco|PC|1|NULL"));
+    QCOMPARE(m_list->MainTable.fieldByName(QStringLiteral("DESCRICAO_TIPO")).asString(),
+             QStringLiteral("Produto Acabado"));
+    QVERIFY(!m_list->MainTable.updatesPending());
+}
+
+void FichaTecnicaTest::changeSavesTheHeader()
+{
+    m_list = openList();
+    m_list->MainTable.moveTo(2);
+    m_fx->ui().modal().respond(QDialog::Accepted, [&](QDialog &dialog) {
+        auto &editor = static_cast<TF_FichaTecnicaDetalhe &>(dialog);
+        editor.DBRadioGroupTipo->button(0)->click();
+        editor.DBEditDescricao->setFocus();
+        editor.DBEditDescricao->selectAll();
+        QTest::keyClicks(editor.DBEditDescricao, QStringLiteral("Tampo de vidro"));
+        QTest::mouseClick(editor.B_Grava, Qt::LeftButton);
+    });
+    QTest::mouseClick(m_list->B_Altera, Qt::LeftButton);
+    QVERIFY2(errors().isEmpty(), qPrintable(errors().join(u'\n')));
+    QCOMPARE(m_fx->rows(QStringLiteral("select tipo, descricao from korva_pcp.ficha_tecnica where id_ficha_tecnica = 2"),
+                        QStringLiteral("tipo|descricao")),
+             QStringLiteral("P|Tampo de vidro"));
+    QCOMPARE(m_list->MainTable.fieldByName(QStringLiteral("DESCRICAO_TIPO")).asString(),
+             QStringLiteral("Produto Acabado"));
+}
+
+void FichaTecnicaTest::deleteAsksAndCascades_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("yes") << true;
+    QTest::newRow("no") << false;
+}
+
+void FichaTecnicaTest::deleteAsksAndCascades()
+{
+    QFETCH(bool, yes);
+    m_fx->addItem(11, 3, QStringLiteral("M"), QVariant(), 1001.0, QVariant(), QString(), 2, 1);
+    m_fx->addUnit(21, 3, QStringLiteral("CX"), 4);
+    m_fx->addProcess(31, 3, 10, 1);
+    const QString before = m_fx->snapshot();
+    m_list = openList();
+    m_list->MainTable.moveTo(3);
+    m_fx->ui().messages().scriptAnswer(yes ? MessageAnswer::Yes : MessageAnswer::No);
+    QTest::mouseClick(m_list->B_Exclui, Qt::LeftButton);
+    QCOMPARE(m_fx->ui().messages().texts(), QStringList{QStringLiteral("Deseja excluir registro?")});
+    if (!yes) {
+        QCOMPARE(m_fx->snapshot(), before);
+        QCOMPARE(column(QStringLiteral("ID_FICHA_TECNICA")), QStringLiteral("1,2,3"));
+        return;
+    }
+    QCOMPARE(column(QStringLiteral("ID_FICHA_TECNICA")), QStringLiteral("1,2"));
+    for (const char *table : {"ficha_tecnica_item", "ficha_tecnica_unidade", "ficha_tecnica_processo"})
+        QCOMPARE(m_fx->rows(QStringLiteral("select count(*) n from korva_pcp.%1 where id_ficha_tecnica = 3")
+                                .arg(QString::fromLatin1(table)),
+                            QStringLiteral("N")),
+                 QStringLiteral("0"));
+    QCOMPARE(m_fx->rows(QStringLiteral("select id_ficha_tecnica from korva_pcp.ficha_tecnica order by 1"),
+                        QStringLiteral("id_ficha_tecnica")),
+             QStringLiteral("1;2"));
+}
+
+// Sheet 2 is a component of sheet 1: the database refuses to delete it.
+void FichaTecnicaTest::refusedDeleteKeepsTheRow()
+{
+    m_fx->addItem(11, 1, QStringLiteral("C"), QVariant(), QVariant(), 2.0);
+    const QString before = m_fx->snapshot();
+    m_list = openList();
+    m_list->MainTable.moveTo(2);
+    m_fx->ui().messages().scriptAnswer(MessageAnswer::Yes);
+    QTest::mouseClick(m_list->B_Exclui, Qt::LeftButton);
+    QCOMPARE(errors().size(), 1);
+    QCOMPARE(m_fx->snapshot(), before);
+    QCOMPARE(column(QStringLiteral("ID_FICHA_TECNICA")), QStringLiteral("1,2,3"));
+    QCOMPARE(m_list->MainTable.fieldByName(QStringLiteral("ID_FICHA_TECNICA")).asFloat(), 2.0);
+    QVERIFY(!m_list->MainTable.updatesPending());
+    QVERIFY(!m_fx->db().inTransaction());
+}
+
+// Every statement of the delete fails in turn: the database is as before, the row
+// is still listed, and the same delete then succeeds.
+void FichaTecnicaTest::injectedFailureAtEachStatementOfTheDelete()
+{
+    m_fx->addItem(11, 3, QStringLiteral("M"), QVariant(), 1001.0, QVariant(), QString(), 2, 1);
+    const QString before = m_fx->snapshot();
+    for (int failAt = 1;; ++failAt) {
+        m_list = openList();
+        m_list->MainTable.moveTo(3);
+        auto plan = std::make_shared<db::FaultPlan>();
+        plan->failStatement(failAt);
+        m_fx->db().setFaultPlan(plan);
+        m_fx->ui().messages().scriptAnswer(MessageAnswer::Yes);
+        QTest::mouseClick(m_list->B_Exclui, Qt::LeftButton);
+        m_fx->db().setFaultPlan(nullptr);
+        if (plan->failuresInjected() == 0) {
+            QVERIFY2(failAt > 1, "the delete ran no statement");
+            break;
+        }
+        const QByteArray at = "failing statement " + QByteArray::number(failAt);
+        QVERIFY2(m_fx->snapshot() == before, at.constData());
+        QVERIFY2(column(QStringLiteral("ID_FICHA_TECNICA")) == QStringLiteral("1,2,3"), at.constData());
+        QVERIFY2(!m_fx->db().inTransaction(), at.constData());
+        m_fx->ui().messages().clear();
+        m_fx->ui().messages().scriptAnswer(MessageAnswer::Yes);
+        QTest::mouseClick(m_list->B_Exclui, Qt::LeftButton);
+        QVERIFY2(errors().isEmpty(), at.constData());
+        QVERIFY2(column(QStringLiteral("ID_FICHA_TECNICA")) == QStringLiteral("1,2"), at.constData());
+        m_fx->run(QStringLiteral("insert into korva_pcp.ficha_tecnica (id_ficha_tecnica, codigo_ficha_tecnica, tipo, "
+                                 "descricao, codigo_unidade_medida, fator) values (3, 3, 'P', 'Cadeira', 'PC', 1)"));
+        m_fx->addItem(11, 3, QStringLiteral("M"), QVariant(), 1001.0, QVariant(), QString(), 2, 1);
+        m_fx->ui().messages().clear();
+        m_list.reset();
+    }
+}
+
+void FichaTecnicaTest::marks_data()
+{
+    QTest::addColumn<QString>("marks");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("all") << "0,1,0" << "1,2,3" << "all" << "1,1,1";
+    QTest::newRow("none") << "1,1,0" << "1,2,3" << "none" << "0,0,0";
+    QTest::newRow("invert") << "1,0,0" << "1,2,3" << "invert" << "0,1,1";
+    QTest::newRow("invert, one sheet twice in a row") << "0,0,1,0" << "1,1,2,2" << "invert" << "1,0,0,0";
+    QTest::newRow("invert, one sheet apart") << "0,0,0" << "1,2,1" << "invert" << "1,1,1";
+}
+
+// The marking buttons' rule on rows as the list holds them, also where one sheet
+// fills two rows.
+void FichaTecnicaTest::marks()
+{
+    QFETCH(QString, marks);
+    QFETCH(QString, keys);
+    QFETCH(QString, button);
+    QFETCH(QString, expected);
+    const QStringList markList = marks.split(u',');
+    const QStringList keyList = keys.split(u',');
+    QStringList selects;
+    for (int i = 0; i < markList.size(); ++i)
+        selects << QStringLiteral("select %1 pos, %2 id_ficha_tecnica, %3 imprimir from dual")
+                       .arg(i)
+                       .arg(keyList[i], markList[i]);
+    db::Query query(&m_fx->db());
+    query.setSql({QStringLiteral("select * from (") + selects.join(QStringLiteral(" union all ")) +
+                  QStringLiteral(") order by pos")});
+    query.setCachedUpdates(true);
+    query.open();
+    query.fieldByName(QStringLiteral("IMPRIMIR")).setMemoryOnly(true);
+    query.moveTo(2);
+    QList<int> progress;
+    const auto record = [&](int i) { progress << i; };
+    if (button == QLatin1String("invert"))
+        SelectionMarks::invert(query, QStringLiteral("IMPRIMIR"), QStringLiteral("ID_FICHA_TECNICA"), record);
+    else
+        SelectionMarks::setAll(query, QStringLiteral("IMPRIMIR"), button == QLatin1String("all") ? 1 : 0, record);
+    QStringList result;
+    for (int row = 0; row < query.recordCount(); ++row)
+        result << db::Field::textOf(query.rowValue(row, query.fieldByName(QStringLiteral("IMPRIMIR")).index()));
+    QCOMPARE(result.join(u','), expected);
+    QCOMPARE(progress.size(), markList.size());
+    QCOMPARE(progress.last(), markList.size() - 1);
+    QCOMPARE(query.recNo(), 2);
+    QVERIFY(!query.updatesPending());
+}
+
+// Marks set by the grid's check box and by the three buttons never reach the
+// database, and no save of the list writes them later.
+void FichaTecnicaTest::marksNeverWrite()
+{
+    const QString before = m_fx->snapshot();
+    m_list = openList();
+    DbGrid *grid = m_list->DBTVFichaTecnica;
+    const int imprimir = 5;
+    grid->tableModel().setData(grid->tableModel().index(1, imprimir), Qt::Checked, Qt::CheckStateRole);
+    QCOMPARE(column(QStringLiteral("IMPRIMIR")), QStringLiteral("0,1,0"));
+    QTest::mouseClick(m_list->b_InverterSelecao, Qt::LeftButton);
+    QCOMPARE(column(QStringLiteral("IMPRIMIR")), QStringLiteral("1,0,1"));
+    QCOMPARE(m_list->ProgressBarSelecao->maximum(), 2);
+    QCOMPARE(m_list->ProgressBarSelecao->value(), 2);
+    QTest::mouseClick(m_list->b_SelecionarTodos, Qt::LeftButton);
+    QCOMPARE(column(QStringLiteral("IMPRIMIR")), QStringLiteral("1,1,1"));
+    QVERIFY(!m_list->MainTable.updatesPending());
+    // A save of another sheet afterwards writes that sheet only.
+    m_list->MainTable.moveTo(1);
+    m_fx->ui().modal().respond(QDialog::Accepted, ScriptedModalService::clickButton(QStringLiteral("B_Grava")));
+    QTest::mouseClick(m_list->B_Altera, Qt::LeftButton);
+    QVERIFY2(errors().isEmpty(), qPrintable(errors().join(u'\n')));
+    QCOMPARE(m_fx->snapshot(), before);
+    QTest::mouseClick(m_list->b_DesmarcarTodos, Qt::LeftButton);
+    QCOMPARE(column(QStringLiteral("IMPRIMIR")), QStringLiteral("0,0,0"));
+    QCOMPARE(m_fx->snapshot(), before);
+}
+
+void FichaTecnicaTest::marksWithNoRows()
+{
+    m_fx->run(QStringLiteral("delete from korva_pcp.ficha_tecnica"));
+    m_list = openList();
+    for (QToolButton *button : {m_list->b_SelecionarTodos, m_list->b_DesmarcarTodos, m_list->b_InverterSelecao})
+        QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(errors().isEmpty());
+    QCOMPARE(m_list->MainTable.recordCount(), 0);
+    QVERIFY(!m_list->B_Altera->isEnabled());
+    QVERIFY(!m_list->B_Exclui->isEnabled());
+    QVERIFY(!m_list->B_Print->isEnabled());
+    QVERIFY(m_list->B_Novo->isEnabled());
+    QTest::mouseDClick(m_list->DBTVFichaTecnica->viewport(), Qt::LeftButton);
+    QCOMPARE(m_fx->ui().modal().shown(), QStringList());
+}
+
+void FichaTecnicaTest::toolBarInEveryLanguage_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("novo");
+    QTest::newRow("Portuguese") << 1 << "&Novo";
+    QTest::newRow("Spanish") << 2 << "&Nuevo";
+    QTest::newRow("English") << 3 << "&New";
+}
+
+void FichaTecnicaTest::toolBarInEveryLanguage()
+{
+    QFETCH(int, language);
+    QFETCH(QString, novo);
+    m_list = openList();
+    DataModule_Library->siLangDispatcher_Main.setLanguage(language);
+    QCOMPARE(m_list->B_Novo->text(), novo);
+    QCOMPARE(m_list->B_Pesquisa_Principal->text(), QStringLiteral("&Copiar"));
+    QCOMPARE(m_list->btnManutencao->text(), QStringLiteral("&Manutenção"));
+    QCOMPARE(m_list->btnManutencao->toolTip(),
+             QStringLiteral("Alterar em Lote o Material ou o Componete das Fichas Técnicas Selecionadas"));
+    QVERIFY(!forms::ToolBarButtons::isShown(m_list->B_Localiza));
+    QVERIFY(forms::ToolBarButtons::isShown(m_list->B_Pesquisa_Principal));
+    DataModule_Library->siLangDispatcher_Main.setLanguage(1);
+}
+
+void FichaTecnicaTest::actionsOfLaterWindowsSayNotYet_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("copy") << "B_Pesquisa_Principal";
+    QTest::newRow("batch") << "btnManutencao";
+    QTest::newRow("report") << "B_Print";
+}
+
+void FichaTecnicaTest::actionsOfLaterWindowsSayNotYet()
+{
+    QFETCH(QString, button);
+    m_list = openList();
+    QTest::mouseClick(m_list->findChild<QToolButton *>(button), Qt::LeftButton);
+    QCOMPARE(errors().size(), 1);
+    QVERIFY2(errors().first().contains(QStringLiteral("ainda não está disponível")), qPrintable(errors().first()));
+}
+
+QTEST_MAIN(FichaTecnicaTest)
+#include "tst_fichatecnica.moc"
