@@ -54,8 +54,11 @@ void addOwnItems(korva::ui::ColumnTree &tree, korva::db::Database &db, double id
     }
 }
 
-// Adds the component sheet's rows under the node; false when the sheet has none.
-bool expandNode(korva::ui::ColumnTree &tree, korva::db::Database &db, ItemNode *node, const TOption &option)
+enum class Expanded { Yes, NoRows, PastTheLimit };
+
+// Adds the component sheet's rows under the node.
+Expanded expandNode(korva::ui::ColumnTree &tree, korva::db::Database &db, ItemNode *node, const TOption &option,
+                    int maxNodes)
 {
     korva::db::Query rows(&db);
     rows.setSql(korva::sheets::QItemComponenteSql());
@@ -63,7 +66,9 @@ bool expandNode(korva::ui::ColumnTree &tree, korva::db::Database &db, ItemNode *
     rows.paramByName(QStringLiteral("parametro_level")).value = double(option.level);
     rows.open();
     if (rows.isEmpty())
-        return false;
+        return Expanded::NoRows;
+    if (qint64(tree.nodeCount()) + rows.recordCount() > maxNodes)
+        return Expanded::PastTheLimit;
     QList<ItemNode *> added;
     for (rows.first(); !rows.eof(); rows.next()) {
         const QVariant parent = parentAtCurrentRow(rows);
@@ -74,11 +79,12 @@ bool expandNode(korva::ui::ColumnTree &tree, korva::db::Database &db, ItemNode *
         if (parentNode)
             added << korva::sheets::create_node(tree, parentNode, optionAtCurrentRow(rows, QStringLiteral("LEVEL#2")));
     }
-    return true;
+    return Expanded::Yes;
 }
 
-// One pass from the top: expands the first childless component; false when there is none.
-bool expandFirstComponent(korva::ui::ColumnTree &tree, korva::db::Database &db, double idFichaTecnica)
+// One pass from the top: expands the first childless component; false when there is
+// none or the limit ends the walk.
+bool expandFirstComponent(korva::ui::ColumnTree &tree, korva::db::Database &db, double idFichaTecnica, int maxNodes)
 {
     for (QTreeWidgetItemIterator it(&tree); *it; ++it) {
         ItemNode *node = *it;
@@ -90,8 +96,14 @@ bool expandFirstComponent(korva::ui::ColumnTree &tree, korva::db::Database &db, 
             korva::sheets::setOption(tree, node, option);
             continue;
         }
-        if (expandNode(tree, db, node, option))
+        switch (expandNode(tree, db, node, option, maxNodes)) {
+        case Expanded::Yes:
             return true;
+        case Expanded::PastTheLimit:
+            return false;
+        case Expanded::NoRows:
+            break;
+        }
     }
     return false;
 }
@@ -155,11 +167,11 @@ TOption optionAtCurrentRow(const korva::db::Query &query, const QString &levelFi
     return option;
 }
 
-void buildNaively(korva::ui::ColumnTree &tree, korva::db::Database &db, double idFichaTecnica)
+void buildNaively(korva::ui::ColumnTree &tree, korva::db::Database &db, double idFichaTecnica, int maxNodes)
 {
     tree.clear();
     addOwnItems(tree, db, idFichaTecnica);
-    while (expandFirstComponent(tree, db, idFichaTecnica)) {
+    while (expandFirstComponent(tree, db, idFichaTecnica, maxNodes)) {
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <limits>
+
 namespace korva::db {
 class Database;
 class Query;
@@ -26,7 +28,9 @@ korva::sheets::TOption optionAtCurrentRow(const korva::db::Query &query, const Q
 // component node with the node's level bound, and after each expansion the walk
 // starts again at the first node. It cuts cycles as the builder does: a component
 // whose sheet is the edited sheet or the sheet of a component above it is marked and
-// left unexpanded.
-void buildNaively(korva::ui::ColumnTree &tree, korva::db::Database &db, double idFichaTecnica);
+// left unexpanded. With a limit, the walk ends before an expansion that would take the
+// tree past that many nodes.
+void buildNaively(korva::ui::ColumnTree &tree, korva::db::Database &db, double idFichaTecnica,
+                  int maxNodes = std::numeric_limits<int>::max());
 
 } // namespace korva::test

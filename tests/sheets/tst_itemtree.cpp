@@ -160,6 +160,30 @@ void sizeFixture(ItemTreeData &d)
     d.group(31, 3, {}, QStringLiteral("Ponta"));
 }
 
+// Components at several depths of one sheet, in groups that tie in the component
+// statement's order: 3 + 2 x (7 + 2 x (3 + 1)) = 33 nodes in all.
+void componentsAtManyDepths(ItemTreeData &d)
+{
+    cadeira(d);
+    d.add(Sheet{.id = 2, .descricao = QStringLiteral("Assento")});
+    d.add(Sheet{.id = 3, .descricao = QStringLiteral("Pé")});
+    d.add(Sheet{.id = 4, .descricao = QStringLiteral("Ponta")});
+    d.component(10, 1, {}, 2);
+    d.group(11, 1, {}, QStringLiteral("Reserva"), 1);
+    d.component(12, 1, 11, 2);
+    d.material(20, 2, {}, 100, 1);
+    d.group(21, 2, {}, QStringLiteral("A"));
+    d.group(22, 2, 21, QStringLiteral("A1"));
+    d.component(23, 2, 22, 3);
+    d.group(24, 2, {}, QStringLiteral("B"));
+    d.component(25, 2, 24, 3);
+    d.material(26, 2, 24, 101, 1);
+    d.material(30, 3, {}, 102, 1);
+    d.group(31, 3, {}, QStringLiteral("Base"));
+    d.component(32, 3, 31, 4);
+    d.material(40, 4, {}, 103, 1);
+}
+
 // Four levels of sheets, every level with groups and many materials of one TIPO (whose
 // order the statement leaves to the engine), and a component at the bottom that goes
 // back up (a cut cycle): 11 + 10 x (30 + 6 x (30 + 4 x 43)) = 12 431 nodes.
@@ -235,6 +259,7 @@ private slots:
     void failedReadLeavesNoBusyCursor();
     void sizeGuard_data();
     void sizeGuard();
+    void sizeGuardKeepsTheWalksOrder();
     void maxNodesSetting_data();
     void maxNodesSetting();
     void guardMessageFromTheSetting();
@@ -591,6 +616,25 @@ void ItemTreeTest::sizeGuard()
     m_builder->setMaxNodes(ItemTreeBuilder::DefaultMaxNodes);
     QVERIFY(!m_builder->GeraSubComponentes().stopped);
     compareWithNaiveWalk(1);
+}
+
+// At every limit the builder stops where the plain walk, stopped before the expansion
+// that would pass the same limit, stops: components are taken in display order.
+void ItemTreeTest::sizeGuardKeepsTheWalksOrder()
+{
+    componentsAtManyDepths(*m_data);
+    for (int limit = 1; limit <= 34; ++limit) {
+        m_builder->setMaxNodes(limit);
+        const ItemTreeOutcome outcome = build(1);
+        QCOMPARE(outcome.stopped, limit < 33);
+        ColumnTree reference;
+        korva::sheets::setUpItemTree(reference);
+        korva::test::buildNaively(reference, db(), 1, limit);
+        const QString expected = korva::test::fullText(reference);
+        const QString actual = korva::test::fullText(*m_tree);
+        QVERIFY2(actual == expected,
+                 qPrintable(QStringLiteral("limit %1, ").arg(limit) + korva::test::firstDifference(actual, expected)));
+    }
 }
 
 void ItemTreeTest::maxNodesSetting_data()
