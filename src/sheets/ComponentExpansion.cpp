@@ -2,7 +2,6 @@
 
 #include <QHash>
 #include <QLocale>
-#include <algorithm>
 
 namespace korva::sheets {
 
@@ -17,9 +16,8 @@ QString limitMessage(int maxNodes)
 
 } // namespace
 
-ComponentExpansion::ComponentExpansion(korva::ui::ColumnTree &tree, korva::db::Database &database, int nodeCount,
-                                       int maxNodes)
-    : m_tree(tree), m_rows(database), m_nodeCount(nodeCount), m_maxNodes(maxNodes)
+ComponentExpansion::ComponentExpansion(korva::ui::ColumnTree &tree, korva::db::Database &database, int maxNodes)
+    : m_tree(tree), m_rows(database), m_maxNodes(maxNodes)
 {
 }
 
@@ -43,7 +41,6 @@ ItemTreeOutcome ComponentExpansion::run()
         }
     }
     m_stack.clear();
-    outcome.nodeCount = m_nodeCount;
     return outcome;
 }
 
@@ -55,7 +52,7 @@ bool ComponentExpansion::expand(const Pending &pending)
     const std::vector<ItemRow> &rows = m_rows.rowsOf(option.IdFichaTecnicaComponente);
     if (rows.empty())
         return true;
-    if (qint64(m_nodeCount) + qint64(rows.size()) > m_maxNodes)
+    if (!hasRoomFor(rows.size()))
         return false;
     addRows(pending.node, rows, option.level);
     pushComponentsBelow(pending.node, m_chains.extend(pending.chain, option.IdFichaTecnicaComponente));
@@ -72,6 +69,13 @@ bool ComponentExpansion::isCut(ItemNode *node, const TOption &option, int chain)
         setOption(m_tree, node, marked);
     }
     return cut;
+}
+
+bool ComponentExpansion::hasRoomFor(std::size_t rows)
+{
+    if (m_nodeCount < 0)
+        m_nodeCount = m_tree.nodeCount();
+    return qint64(m_nodeCount) + qint64(rows) <= m_maxNodes;
 }
 
 // The rows come parents first; a row without parent goes under the component node.

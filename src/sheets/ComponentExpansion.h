@@ -5,6 +5,7 @@
 #include "ItemTreeOutcome.h"
 #include "SheetChains.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace korva::db {
@@ -21,9 +22,12 @@ namespace korva::sheets {
 // read once; the size guard stops before an expansion would pass the limit.
 class ComponentExpansion {
 public:
-    ComponentExpansion(korva::ui::ColumnTree &tree, korva::db::Database &database, int nodeCount, int maxNodes);
+    ComponentExpansion(korva::ui::ColumnTree &tree, korva::db::Database &database, int maxNodes);
 
     SheetChains &chains() { return m_chains; }
+    // The nodes in the tree now, when the caller knows; else they are counted when the
+    // first expansion needs the number.
+    void setNodeCount(int nodeCount) { m_nodeCount = nodeCount; }
     // A childless component node and the chain of sheets above it; in display order.
     void add(ItemNode *component, int chain);
     ItemTreeOutcome run();
@@ -36,6 +40,7 @@ private:
     // False when the size guard stops the expansion.
     bool expand(const Pending &pending);
     bool isCut(ItemNode *node, const TOption &option, int chain);
+    bool hasRoomFor(std::size_t rows);
     void addRows(ItemNode *component, const std::vector<ItemRow> &rows, int level);
     void pushComponentsBelow(ItemNode *node, int chain);
 
@@ -44,7 +49,7 @@ private:
     SheetChains m_chains;
     std::vector<Pending> m_given;
     std::vector<Pending> m_stack;
-    int m_nodeCount;
+    int m_nodeCount = -1; // not counted yet
     int m_maxNodes;
 };
 

@@ -43,22 +43,31 @@ ItemTreeOutcome ItemTreeBuilder::create_menu(const korva::db::Query &Q_Item, dou
     return GeraSubComponentes();
 }
 
-// Walks the whole tree in display order with the chain of sheets above each node.
 ItemTreeOutcome ItemTreeBuilder::GeraSubComponentes()
 {
     const korva::ui::BusyCursor busy;
-    ComponentExpansion expansion(m_tree, m_database, m_tree.nodeCount(), m_maxNodes);
+    ComponentExpansion expansion(m_tree, m_database, m_maxNodes);
+    expansion.setNodeCount(addChildlessComponents(expansion));
+    return expansion.run();
+}
+
+// Walks the whole tree in display order with the chain of sheets above each node;
+// returns the number of nodes.
+int ItemTreeBuilder::addChildlessComponents(ComponentExpansion &expansion) const
+{
     const int top = expansion.chains().start(m_idFichaTecnica);
     struct Visit {
         ItemNode *node;
         int chain;
     };
     std::vector<Visit> walk;
+    int nodeCount = 0;
     for (int i = m_tree.topLevelItemCount() - 1; i >= 0; --i)
         walk.push_back({m_tree.topLevelItem(i), top});
     while (!walk.empty()) {
         const Visit visit = walk.back();
         walk.pop_back();
+        ++nodeCount;
         const TOption option = optionOf(m_tree, visit.node);
         int below = visit.chain;
         if (isComponent(option)) {
@@ -71,13 +80,13 @@ ItemTreeOutcome ItemTreeBuilder::GeraSubComponentes()
         for (int i = visit.node->childCount() - 1; i >= 0; --i)
             walk.push_back({visit.node->child(i), below});
     }
-    return expansion.run();
+    return nodeCount;
 }
 
 ItemTreeOutcome ItemTreeBuilder::expandComponent(ItemNode *node)
 {
     const korva::ui::BusyCursor busy;
-    ComponentExpansion expansion(m_tree, m_database, m_tree.nodeCount(), m_maxNodes);
+    ComponentExpansion expansion(m_tree, m_database, m_maxNodes);
     if (node && node->childCount() == 0 && isComponent(optionOf(m_tree, node)))
         expansion.add(node, chainAbove(expansion, node));
     return expansion.run();

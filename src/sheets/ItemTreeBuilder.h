@@ -53,6 +53,7 @@ public:
     ItemNode *findOwnNode(double idFichaTecnicaItem) const;
 
 private:
+    int addChildlessComponents(ComponentExpansion &expansion) const;
     int chainAbove(ComponentExpansion &expansion, const ItemNode *node) const;
 
     korva::ui::ColumnTree &m_tree;

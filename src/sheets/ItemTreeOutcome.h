@@ -8,7 +8,6 @@ namespace korva::sheets {
 // way; when the size guard stopped the expansion, some components stay without their
 // items and the caller shows the message once the tree is on screen.
 struct ItemTreeOutcome {
-    int nodeCount = 0;    // nodes in the tree afterwards
     bool stopped = false; // the size guard ended the expansion
     QString message;      // for the user, when stopped
 };

@@ -477,7 +477,6 @@ void ItemTreeTest::treeShape()
 
     QCOMPARE(korva::test::shapeText(*m_tree), shape);
     QVERIFY(!outcome.stopped);
-    QCOMPARE(outcome.nodeCount, m_tree->nodeCount());
     QCOMPARE(m_builder->idFichaTecnica(), sheet);
     compareWithNaiveWalk(sheet);
 }
@@ -544,7 +543,8 @@ void ItemTreeTest::componentSheetsReadOnce()
 
     QCOMPARE(plan->statementsSeen(), 3);
     db().setFaultPlan(nullptr);
-    QCOMPARE(outcome.nodeCount, 6 + 3 * 4);
+    QVERIFY(!outcome.stopped);
+    QCOMPARE(m_tree->nodeCount(), 6 + 3 * 4);
     QCOMPARE(Q_Item.recNo(), 1);
     compareWithNaiveWalk(1);
 }
@@ -563,7 +563,7 @@ void ItemTreeTest::failedReadLeavesNoBusyCursor()
 
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     db().setFaultPlan(nullptr);
-    QVERIFY(build(1).nodeCount > 0);
+    QVERIFY(!build(1).stopped);
     compareWithNaiveWalk(1);
 }
 
@@ -609,7 +609,6 @@ void ItemTreeTest::sizeGuard()
     QCOMPARE(korva::test::shapeText(*m_tree), shape);
     QCOMPARE(outcome.stopped, stopped);
     QCOMPARE(outcome.message, stopped ? limitMessage(QString::number(limit)) : QString());
-    QCOMPARE(outcome.nodeCount, m_tree->nodeCount());
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     QVERIFY(m_builder->findOwnNode(12));
 
@@ -682,7 +681,7 @@ void ItemTreeTest::guardMessageFromTheSetting()
     QVERIFY(outcome.stopped);
     QCOMPARE(outcome.message, limitMessage(QStringLiteral("1.200")));
     QCOMPARE(node->childCount(), 0);
-    QCOMPARE(outcome.nodeCount, 1200);
+    QCOMPARE(m_tree->nodeCount(), 1200);
 }
 
 // What the item commands do after adding or changing an item: one node made from the
@@ -772,7 +771,6 @@ void ItemTreeTest::largeTreeEqualsNaiveWalk()
     const ItemTreeOutcome outcome = build(1);
 
     QVERIFY(!outcome.stopped);
-    QCOMPARE(outcome.nodeCount, 12431);
     QCOMPARE(m_tree->nodeCount(), 12431);
     compareWithNaiveWalk(1);
 }
