@@ -16,7 +16,8 @@
 #include "ModuleSession.h"
 #include "PendingEdits.h"
 #include "SheetDocument.h"
-#include "ItemTree.h"
+#include "ItemTreeBuilder.h"
+#include "ItemTreeLayout.h"
 #include "SheetStatements.h"
 #include "U_FichaTecnica.h"
 #include "U_FichaTecnicaDetalheProcesso.h"
@@ -251,7 +252,8 @@ QWidget *TF_FichaTecnicaDetalhe::buildItemsPage()
     auto *layout = new QHBoxLayout(page);
     TreeList1 = new korva::ui::ColumnTree(page);
     TreeList1->setObjectName(QStringLiteral("TreeList1"));
-    ItemTree::setUp(*TreeList1);
+    setUpItemTree(*TreeList1);
+    m_tree = std::make_unique<ItemTreeBuilder>(*TreeList1, *Q_Item.database());
     layout->addWidget(TreeList1, 1);
     auto *buttons = new QVBoxLayout;
     b_AdicionaItem = sideButton(page, "b_AdicionaItem", "Inclui Item");
@@ -382,9 +384,10 @@ void TF_FichaTecnicaDetalhe::FormShow(QObject *sender)
     reopenDetails();
     m_list.FAlterouImagem = false;
     PageControl1->setCurrentWidget(TabItens);
-    TreeList1->clear();
-    ItemTree(*TreeList1, idFichaTecnica()).create_menu(Q_Item);
+    const ItemTreeOutcome built = m_tree->create_menu(Q_Item, idFichaTecnica());
     gravou = false;
+    if (built.stopped)
+        korva::ui::UiServices::current().messages().warning(built.message);
 }
 
 void TF_FichaTecnicaDetalhe::reopenDetails()

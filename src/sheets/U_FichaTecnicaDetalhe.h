@@ -26,6 +26,7 @@ class WidgetKeyAction;
 namespace korva::sheets {
 
 class TF_FichaTecnica;
+class ItemTreeBuilder;
 class TF_FichaTecnicaDetalheProcesso;
 
 // The sheet editor: the header of the list's current sheet, its item tree, its
@@ -135,6 +136,7 @@ private:
     bool sheetBeingEdited() const;
 
     TF_FichaTecnica &m_list;
+    std::unique_ptr<ItemTreeBuilder> m_tree;
 };
 
 } // namespace korva::sheets

@@ -1,0 +1,63 @@
+#include "ItemRowReader.h"
+
+#include "Query.h"
+
+namespace korva::sheets {
+
+namespace {
+
+int column(const korva::db::Query &query, const char *name)
+{
+    return query.fieldByName(QString::fromLatin1(name)).index();
+}
+
+} // namespace
+
+ItemRowReader::ItemRowReader(const korva::db::Query &query, const QString &levelField)
+    : m_query(query),
+      m_level(query.fieldByName(levelField).index()),
+      m_id(column(query, "ID_FICHA_TECNICA_ITEM")),
+      m_parent(column(query, "ID_FICHA_TECNICA_ITEM_PAI")),
+      m_descricao(column(query, "DESCRICAO_ITEM")),
+      m_componente(column(query, "ID_FICHA_TECNICA_COMPONENTE")),
+      m_tipo(column(query, "TIPO")),
+      m_ficha(column(query, "ID_FICHA_TECNICA")),
+      m_quantidade(column(query, "QUANTIDADE")),
+      m_unidade(column(query, "CODIGO_UNIDADE_MEDIDA")),
+      m_consumoPrevisto(column(query, "DESC_CONSUMO_PREVISTO")),
+      m_consumoReal(column(query, "CONSUMO_REAL")),
+      m_descConsumoReal(column(query, "DESC_CONSUMO_REAL")),
+      m_cor(column(query, "DESCRICAO_COR"))
+{
+}
+
+int ItemRowReader::rowCount() const
+{
+    return m_query.recordCount();
+}
+
+ItemRow ItemRowReader::read(int row) const
+{
+    const auto value = [&](int field) { return m_query.rowValue(row, field); };
+    ItemRow item;
+    TOption &o = item.option;
+    o.IdFichaTecnicaItem = value(m_id).toDouble();
+    o.level = value(m_level).toInt();
+    o.descricao = value(m_descricao).toString();
+    o.IdFichaTecnicaComponente = value(m_componente).toDouble();
+    o.Tipo = value(m_tipo).toString();
+    o.IdFichaTecnica = value(m_ficha).toDouble();
+    o.Quantidade = value(m_quantidade).toDouble();
+    o.Und_Previsto = value(m_unidade).toString();
+    o.desc_consumo_previsto = value(m_consumoPrevisto).toString();
+    o.ConsumoReal = value(m_consumoReal).toDouble();
+    o.Und_Real = o.Und_Previsto;
+    o.desc_consumo_real = value(m_descConsumoReal).toString();
+    o.Cor = value(m_cor).toString();
+    const QVariant parent = value(m_parent);
+    item.hasParent = !parent.isNull();
+    item.parent = parent.toDouble();
+    return item;
+}
+
+} // namespace korva::sheets

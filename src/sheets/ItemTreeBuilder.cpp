@@ -1,0 +1,131 @@
+#include "ItemTreeBuilder.h"
+
+#include "BusyCursor.h"
+#include "ComponentExpansion.h"
+#include "ItemRowReader.h"
+#include "Query.h"
+
+#include <QHash>
+#include <vector>
+
+namespace korva::sheets {
+
+ItemTreeBuilder::ItemTreeBuilder(korva::ui::ColumnTree &tree, korva::db::Database &database)
+    : m_tree(tree), m_database(database)
+{
+}
+
+int ItemTreeBuilder::defaultMaxNodes()
+{
+    bool ok = false;
+    const int value = qEnvironmentVariableIntValue("KORVA_MAX_TREE_NODES", &ok);
+    return ok && value > 0 ? value : DefaultMaxNodes;
+}
+
+ItemTreeOutcome ItemTreeBuilder::create_menu(const korva::db::Query &Q_Item, double idFichaTecnica)
+{
+    const korva::ui::BusyCursor busy;
+    m_tree.clear();
+    m_idFichaTecnica = idFichaTecnica;
+    const ItemRowReader reader(Q_Item, QStringLiteral("LEVEL"));
+    QHash<double, ItemNode *> nodes;
+    nodes.reserve(reader.rowCount());
+    for (int row = 0; row < reader.rowCount(); ++row) {
+        const ItemRow item = reader.read(row);
+        ItemNode *parent = nullptr;
+        if (item.hasParent) {
+            parent = nodes.value(item.parent);
+            if (!parent)
+                continue;
+        }
+        nodes.insert(item.option.IdFichaTecnicaItem, create_node(m_tree, parent, item.option));
+    }
+    return GeraSubComponentes();
+}
+
+ItemTreeOutcome ItemTreeBuilder::GeraSubComponentes()
+{
+    const korva::ui::BusyCursor busy;
+    ComponentExpansion expansion(m_tree, m_database, m_maxNodes);
+    expansion.setNodeCount(addChildlessComponents(expansion));
+    return expansion.run();
+}
+
+// Walks the whole tree in display order with the chain of sheets above each node;
+// returns the number of nodes.
+int ItemTreeBuilder::addChildlessComponents(ComponentExpansion &expansion) const
+{
+    const int top = expansion.chains().start(m_idFichaTecnica);
+    struct Visit {
+        ItemNode *node;
+        int chain;
+    };
+    std::vector<Visit> walk;
+    int nodeCount = 0;
+    for (int i = m_tree.topLevelItemCount() - 1; i >= 0; --i)
+        walk.push_back({m_tree.topLevelItem(i), top});
+    while (!walk.empty()) {
+        const Visit visit = walk.back();
+        walk.pop_back();
+        ++nodeCount;
+        const TOption option = optionOf(m_tree, visit.node);
+        int below = visit.chain;
+        if (isComponent(option)) {
+            if (visit.node->childCount() == 0) {
+                expansion.add(visit.node, visit.chain);
+                continue;
+            }
+            below = expansion.chains().extend(visit.chain, option.IdFichaTecnicaComponente);
+        }
+        for (int i = visit.node->childCount() - 1; i >= 0; --i)
+            walk.push_back({visit.node->child(i), below});
+    }
+    return nodeCount;
+}
+
+ItemTreeOutcome ItemTreeBuilder::expandComponent(ItemNode *node)
+{
+    const korva::ui::BusyCursor busy;
+    ComponentExpansion expansion(m_tree, m_database, m_maxNodes);
+    if (node && node->childCount() == 0 && isComponent(optionOf(m_tree, node)))
+        expansion.add(node, chainAbove(expansion, node));
+    return expansion.run();
+}
+
+// The edited sheet, then the sheet of every component above the node, top down.
+int ItemTreeBuilder::chainAbove(ComponentExpansion &expansion, const ItemNode *node) const
+{
+    std::vector<double> sheets;
+    for (const ItemNode *up = node->parent(); up; up = up->parent()) {
+        const TOption option = optionOf(m_tree, up);
+        if (isComponent(option))
+            sheets.push_back(option.IdFichaTecnicaComponente);
+    }
+    int chain = expansion.chains().start(m_idFichaTecnica);
+    for (auto sheet = sheets.rbegin(); sheet != sheets.rend(); ++sheet)
+        chain = expansion.chains().extend(chain, *sheet);
+    return chain;
+}
+
+// The sheet's own nodes are the top level and whatever lies in its groups; nothing
+// below a component belongs to the sheet.
+ItemNode *ItemTreeBuilder::findOwnNode(double idFichaTecnicaItem) const
+{
+    std::vector<ItemNode *> walk;
+    for (int i = m_tree.topLevelItemCount() - 1; i >= 0; --i)
+        walk.push_back(m_tree.topLevelItem(i));
+    while (!walk.empty()) {
+        ItemNode *node = walk.back();
+        walk.pop_back();
+        const TOption option = optionOf(m_tree, node);
+        if (option.IdFichaTecnicaItem == idFichaTecnicaItem)
+            return node;
+        if (isComponent(option))
+            continue;
+        for (int i = node->childCount() - 1; i >= 0; --i)
+            walk.push_back(node->child(i));
+    }
+    return nullptr;
+}
+
+} // namespace korva::sheets
