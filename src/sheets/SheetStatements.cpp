@@ -306,20 +306,11 @@ QString processLookup()
     return QString::fromUtf8("SELECT id_processo \"Código\", descricao \"Descrição\" FROM korva_pcp.processo ");
 }
 
-// Attached document: the bytes stored when the sheet is saved.
-QStringList documentStore()
-{
-    return lines({" UPDATE KORVA_PCP.FICHA_TECNICA ",
-                  "    SET ARQUIVO_PDF = :ARQUIVO_PDF ",
-                  "  WHERE ID_FICHA_TECNICA = :ID_FICHA_TECNICA "});
-}
 
-// Attached document: the bytes cleared when the sheet has no document.
-QStringList documentClear()
+
+QStringList storedDocument()
 {
-    return lines({" UPDATE KORVA_PCP.FICHA_TECNICA ",
-                  "    SET ARQUIVO_PDF = NULL ",
-                  "  WHERE ID_FICHA_TECNICA = :ID_FICHA_TECNICA "});
+    return {QStringLiteral("select arquivo_pdf from korva_pcp.ficha_tecnica where id_ficha_tecnica = :id_ficha_tecnica")};
 }
 
 } // namespace korva::sheets::statements

@@ -26,7 +26,7 @@ QStringList processInsert();
 QStringList processModify();
 QStringList processDelete();
 QString processLookup();
-QStringList documentStore();
-QStringList documentClear();
+// The document bytes a sheet holds in the database.
+QStringList storedDocument();
 
 } // namespace korva::sheets::statements

@@ -7,7 +7,7 @@
 #include "HandlerGuard.h"
 #include "ProgressThrottle.h"
 #include "SelectionMarks.h"
-#include "SheetDocument.h"
+#include "DocumentStorage.h"
 #include "SheetStatements.h"
 #include "SpeedButton.h"
 #include "ToolBarButtons.h"
@@ -276,11 +276,9 @@ void TF_FichaTecnica::MainTableAfterPost()
 
 void TF_FichaTecnica::GravaDocumento()
 {
-    if (!FAlterouImagem)
-        return;
     const double id = MainTable.fieldByName(QStringLiteral("ID_FICHA_TECNICA")).asFloat();
     const QString path = MainTable.fieldByName(QStringLiteral("CAMINHO_DOCUMENTO")).asString();
-    SheetDocument::storeBytes(*MainTable.database(), id, path);
+    DocumentStorage::store(*MainTable.database(), id, path, FAlterouImagem);
 }
 
 } // namespace korva::sheets

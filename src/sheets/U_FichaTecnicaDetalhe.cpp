@@ -15,7 +15,8 @@
 #include "MessageService.h"
 #include "ModuleSession.h"
 #include "PendingEdits.h"
-#include "SheetDocument.h"
+#include "DocumentFileName.h"
+#include "DocumentOpener.h"
 #include "ItemTreeBuilder.h"
 #include "ItemTreeLayout.h"
 #include "SheetStatements.h"
@@ -375,6 +376,7 @@ void TF_FichaTecnicaDetalhe::FormCreate()
             m_list.GravaDocumento();
     };
     F_FichaTecnicaDetalheProcesso = korva::forms::createForm<TF_FichaTecnicaDetalheProcesso>(*this);
+    m_documents = std::make_unique<DocumentOpener>();
 }
 
 void TF_FichaTecnicaDetalhe::FormShow(QObject *sender)
@@ -598,7 +600,7 @@ void TF_FichaTecnicaDetalhe::b_ExcluiUnidadeClick()
 void TF_FichaTecnicaDetalhe::showDocumentName()
 {
     lblNomeDocumento->setText(
-        SheetDocument::displayName(m_list.MainTable.fieldByName(QStringLiteral("CAMINHO_DOCUMENTO")).asString()));
+        documentFileName(m_list.MainTable.fieldByName(QStringLiteral("CAMINHO_DOCUMENTO")).asString()));
 }
 
 void TF_FichaTecnicaDetalhe::btnAdicDocumentoClick()
@@ -614,7 +616,7 @@ void TF_FichaTecnicaDetalhe::btnAdicDocumentoClick()
         korva::ui::UiServices::current().messages().error(QStringLiteral("O arquivo não foi encontrado!"));
         return;
     }
-    lblNomeDocumento->setText(SheetDocument::displayName(path));
+    lblNomeDocumento->setText(documentFileName(path));
     m_list.MainTable.fieldByName(QStringLiteral("CAMINHO_DOCUMENTO")).setValue(path);
     m_list.FAlterouImagem = true;
 }
@@ -628,6 +630,21 @@ void TF_FichaTecnicaDetalhe::btnExcDocumentoClick()
     m_list.FAlterouImagem = true;
 }
 
+// The list's row keeps the bytes it read: bytes stored by a save since then are read
+// from the sheet's row in the database.
+QByteArray TF_FichaTecnicaDetalhe::storedDocumentBytes() const
+{
+    korva::db::Query &sheet = m_list.MainTable;
+    const QByteArray inMemory = sheet.fieldByName(QStringLiteral("ARQUIVO_PDF")).asBytes();
+    if (!inMemory.isEmpty() || sheet.state() == Query::State::Insert)
+        return inMemory;
+    Query stored(sheet.database());
+    stored.setSql(statements::storedDocument());
+    stored.paramByName(QStringLiteral("id_ficha_tecnica")).value = idFichaTecnica();
+    stored.open();
+    return stored.isEmpty() ? QByteArray() : stored.fieldByName(QStringLiteral("ARQUIVO_PDF")).asBytes();
+}
+
 void TF_FichaTecnicaDetalhe::lblNomeDocumentoClick()
 {
     if (lblNomeDocumento->text().trimmed() == nenhum) {
@@ -636,10 +653,9 @@ void TF_FichaTecnicaDetalhe::lblNomeDocumentoClick()
     }
     const korva::ui::BusyCursor busy;
     korva::db::Query &sheet = m_list.MainTable;
-    const bool mustStore = SheetDocument::open(lblNomeDocumento->text(),
-                                               sheet.fieldByName(QStringLiteral("ARQUIVO_PDF")).asBytes(),
-                                               sheet.fieldByName(QStringLiteral("CAMINHO_DOCUMENTO")).asString());
-    if (mustStore)
+    const OpenedDocument opened =
+        m_documents->open(storedDocumentBytes(), sheet.fieldByName(QStringLiteral("CAMINHO_DOCUMENTO")).asString());
+    if (opened.mustStoreBytes)
         m_list.FAlterouImagem = true;
 }
 

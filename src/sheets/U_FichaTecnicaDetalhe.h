@@ -26,6 +26,7 @@ class WidgetKeyAction;
 namespace korva::sheets {
 
 class TF_FichaTecnica;
+class DocumentOpener;
 class ItemTreeBuilder;
 class TF_FichaTecnicaDetalheProcesso;
 
@@ -134,9 +135,12 @@ private:
     void fillUnitDescription();
     void writeUnits();
     bool sheetBeingEdited() const;
+    QByteArray storedDocumentBytes() const;
 
     TF_FichaTecnica &m_list;
     std::unique_ptr<ItemTreeBuilder> m_tree;
+    // The temporary copies of opened documents live as long as the editor.
+    std::unique_ptr<DocumentOpener> m_documents;
 };
 
 } // namespace korva::sheets

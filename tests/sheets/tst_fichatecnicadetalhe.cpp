@@ -10,6 +10,8 @@
 #include "ColumnTree.h"
 #include "Query.h"
 #include "ScriptedMessageService.h"
+#include "RecordingDesktop.h"
+#include "ScriptedFileDialog.h"
 #include "ScriptedModalService.h"
 #include "SheetsFixture.h"
 #include "ShowActive.h"
@@ -24,6 +26,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -58,6 +63,12 @@ private slots:
     void unknownProcessSavesAndLeavesTheGrid();
     void processDeleteAsks();
     void processButtonsFollowTheRows();
+    void documentIsStoredAndOpensWhenTheFileIsGone();
+    void documentOfANewSheetIsStoredOnItsFirstSave();
+    void removedDocumentEmptiesBothColumns();
+    void documentDialogCancelledOrFileMissing_data();
+    void documentDialogCancelledOrFileMissing();
+    void unreadableDocumentRollsTheSaveBack();
 
 private:
     using EditorAction = std::function<void(TF_FichaTecnicaDetalhe &)>;
@@ -71,6 +82,10 @@ private:
     static void activate(QWidget &window);
     static void selectUnitCell(TF_FichaTecnicaDetalhe &editor, int column);
     static void typeInCell(DbGrid *grid, int row, int column, const QString &text);
+    QString writePdf(const QString &name, const QByteArray &bytes);
+    QString storedDocument(double sheet);
+
+    QTemporaryDir m_files;
 
     std::unique_ptr<SheetsFixture> m_fx;
     std::unique_ptr<TF_FichaTecnica> m_list;
@@ -613,6 +628,152 @@ void FichaTecnicaDetalheTest::processButtonsFollowTheRows()
     QVERIFY(!deleteUnit);
     QVERIFY(modifyAfter);
     QCOMPARE(processes(), QStringLiteral("1|10|1|0|0|0|0"));
+}
+
+QString FichaTecnicaDetalheTest::writePdf(const QString &name, const QByteArray &bytes)
+{
+    const QString path = m_files.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        throw std::runtime_error("cannot write the test document");
+    return path;
+}
+
+// CAMINHO_DOCUMENTO and the bytes of ARQUIVO_PDF of a sheet, as "path|bytes".
+QString FichaTecnicaDetalheTest::storedDocument(double sheet)
+{
+    db::Query stored(&m_fx->db());
+    stored.setSql({QStringLiteral("select caminho_documento, arquivo_pdf from korva_pcp.ficha_tecnica "
+                                  "where id_ficha_tecnica = :id")});
+    stored.paramByName(QStringLiteral("id")).value = sheet;
+    stored.open();
+    return stored.fieldByName(QStringLiteral("CAMINHO_DOCUMENTO")).asString() + u'|'
+           + QString::fromLatin1(stored.fieldByName(QStringLiteral("ARQUIVO_PDF")).asBytes());
+}
+
+// Attach, save, delete the file from disk, click the link: the stored copy opens.
+void FichaTecnicaDetalheTest::documentIsStoredAndOpensWhenTheFileIsGone()
+{
+    const QByteArray bytes("%PDF-1.4 desenho da mesa");
+    const QString path = writePdf(QStringLiteral("Desenho 12.pdf"), bytes);
+    QString link, filter;
+    inEditor(1, [&](TF_FichaTecnicaDetalhe &editor) {
+        m_fx->ui().fileDialog().scriptPath(path);
+        QTest::mouseClick(editor.btnAdicDocumento, Qt::LeftButton);
+        link = editor.lblNomeDocumento->text();
+        filter = m_fx->ui().fileDialog().requests().value(0).filter;
+        QVERIFY(m_list->FAlterouImagem);
+    });
+    QVERIFY2(errors().isEmpty(), qPrintable(errors().join(u'\n')));
+    QCOMPARE(link, QStringLiteral("Desenho 12.pdf"));
+    QVERIFY2(filter.contains(QStringLiteral("SomentePDF")) && filter.contains(QStringLiteral("*.pdf")), qPrintable(filter));
+    QCOMPARE(storedDocument(1), path + u'|' + QString::fromLatin1(bytes));
+    QVERIFY(!m_list->FAlterouImagem);
+    QVERIFY(QFile::remove(path));
+
+    inEditor(1, [&](TF_FichaTecnicaDetalhe &editor) {
+        QCOMPARE(editor.lblNomeDocumento->text(), QStringLiteral("Desenho 12.pdf"));
+        QTest::mouseClick(editor.lblNomeDocumento, Qt::LeftButton);
+    }, false);
+    const QStringList opened = m_fx->ui().desktop().opened();
+    QCOMPARE(opened.size(), 1);
+    QFile copy(opened.first());
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), bytes);
+    QVERIFY(!QFileInfo(opened.first()).absolutePath().startsWith(m_files.path()));
+}
+
+void FichaTecnicaDetalheTest::documentOfANewSheetIsStoredOnItsFirstSave()
+{
+    const QString path = writePdf(QStringLiteral("novo.pdf"), QByteArray("%PDF novo"));
+    double id = 0;
+    inEditor(0, [&](TF_FichaTecnicaDetalhe &editor) {
+        id = editor.idFichaTecnica();
+        editor.DBEditDescricao->setFocus();
+        QTest::keyClicks(editor.DBEditDescricao, QStringLiteral("Aparador"));
+        m_fx->ui().fileDialog().scriptPath(path);
+        QTest::mouseClick(editor.btnAdicDocumento, Qt::LeftButton);
+    });
+    QVERIFY2(errors().isEmpty(), qPrintable(errors().join(u'\n')));
+    QCOMPARE(storedDocument(id), path + QStringLiteral("|%PDF novo"));
+}
+
+void FichaTecnicaDetalheTest::removedDocumentEmptiesBothColumns()
+{
+    m_fx->run(QStringLiteral("update korva_pcp.ficha_tecnica set caminho_documento = '/srv/x.pdf' where id_ficha_tecnica = 1"));
+    db::Params params;
+    params.set(QStringLiteral("b"), QByteArray("%PDF velho"), db::FieldKind::Blob);
+    m_fx->run(QStringLiteral("update korva_pcp.ficha_tecnica set arquivo_pdf = :b where id_ficha_tecnica = 1"), params);
+    QString link;
+    inEditor(1, [&](TF_FichaTecnicaDetalhe &editor) {
+        QCOMPARE(editor.lblNomeDocumento->text(), QStringLiteral("x.pdf"));
+        QTest::mouseClick(editor.btnExcDocumento, Qt::LeftButton);
+        link = editor.lblNomeDocumento->text();
+    });
+    QCOMPARE(link, QStringLiteral("Nenhum"));
+    QCOMPARE(m_fx->rows(QStringLiteral("select count(*) n from korva_pcp.ficha_tecnica where id_ficha_tecnica = 1 "
+                                       "and caminho_documento is null and arquivo_pdf is null"),
+                        QStringLiteral("N")),
+             QStringLiteral("1"));
+}
+
+void FichaTecnicaDetalheTest::documentDialogCancelledOrFileMissing_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("cancelled") << QString() << QString();
+    QTest::newRow("missing") << "/nao/existe/desenho.pdf" << "O arquivo não foi encontrado!";
+}
+
+void FichaTecnicaDetalheTest::documentDialogCancelledOrFileMissing()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, message);
+    const QString before = m_fx->snapshot();
+    QString link;
+    bool mark = true;
+    inEditor(1, [&](TF_FichaTecnicaDetalhe &editor) {
+        m_fx->ui().fileDialog().scriptPath(chosen);
+        QTest::mouseClick(editor.btnAdicDocumento, Qt::LeftButton);
+        link = editor.lblNomeDocumento->text();
+        mark = m_list->FAlterouImagem;
+    });
+    QCOMPARE(link, QStringLiteral("Nenhum"));
+    QVERIFY(!mark);
+    QCOMPARE(errors(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(m_fx->snapshot(), before);
+}
+
+// A document that can no longer be read when the sheet is saved fails the whole
+// save: nothing is written, the editor stays open, and the save succeeds once the
+// file is back.
+void FichaTecnicaDetalheTest::unreadableDocumentRollsTheSaveBack()
+{
+    const QByteArray bytes("%PDF versao 2");
+    const QString path = writePdf(QStringLiteral("sumiu.pdf"), bytes);
+    const QString before = m_fx->snapshot();
+    QString afterFailure;
+    bool openAfterFailure = false;
+    inEditor(1, [&](TF_FichaTecnicaDetalhe &editor) {
+        editor.DBEditDescricao->setFocus();
+        editor.DBEditDescricao->selectAll();
+        QTest::keyClicks(editor.DBEditDescricao, QStringLiteral("Mesa redonda"));
+        m_fx->ui().fileDialog().scriptPath(path);
+        QTest::mouseClick(editor.btnAdicDocumento, Qt::LeftButton);
+        QVERIFY(QFile::remove(path));
+        QTest::mouseClick(editor.B_Grava, Qt::LeftButton);
+        afterFailure = m_fx->snapshot();
+        openAfterFailure = editor.isVisible();
+        writePdf(QStringLiteral("sumiu.pdf"), bytes);
+    });
+    QCOMPARE(afterFailure, before);
+    QVERIFY(openAfterFailure);
+    QCOMPARE(errors().size(), 1);
+    QVERIFY2(errors().first().contains(QStringLiteral("sumiu.pdf")), qPrintable(errors().first()));
+    QCOMPARE(storedDocument(1), path + u'|' + QString::fromLatin1(bytes));
+    QCOMPARE(m_fx->rows(QStringLiteral("select descricao from korva_pcp.ficha_tecnica where id_ficha_tecnica = 1"),
+                        QStringLiteral("descricao")),
+             QStringLiteral("Mesa redonda"));
 }
 
 QTEST_MAIN(FichaTecnicaDetalheTest)

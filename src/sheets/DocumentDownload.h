@@ -1,0 +1,19 @@
+#pragma once
+
+#include "DocumentSource.h"
+
+#include <chrono>
+
+class QUrl;
+
+namespace korva::sheets {
+
+// One synchronous GET of an http(s) address: redirects followed, any answer but a
+// success is a failure, and so is a transfer that has not ended within the limit.
+class DocumentDownload {
+public:
+    // location names the document in the failure text (as the user stored it).
+    static DocumentBytes get(const QUrl &address, const QString &location, std::chrono::milliseconds timeLimit);
+};
+
+} // namespace korva::sheets

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <chrono>
+
+namespace korva::sheets {
+
+// The bytes of a document, or why they could not be had (Portuguese, naming where
+// they were looked for).
+struct DocumentBytes {
+    QByteArray bytes;
+    QString error;
+
+    bool ok() const { return error.isEmpty(); }
+    static DocumentBytes failure(const QString &error) { return {QByteArray(), error}; }
+};
+
+// Reads a document from where CAMINHO_DOCUMENTO says it is: a local path, a file:
+// URL or an http(s): address. Everything is read at the call, in one go.
+class DocumentSource {
+public:
+    static constexpr std::chrono::milliseconds defaultTimeLimit{30000};
+
+    // A download that has not finished within timeLimit fails. Waits in a local event
+    // loop that takes no user input; the caller shows the busy cursor.
+    static DocumentBytes read(const QString &location, std::chrono::milliseconds timeLimit = defaultTimeLimit);
+
+private:
+    static DocumentBytes readFile(const QString &path, const QString &location);
+};
+
+} // namespace korva::sheets

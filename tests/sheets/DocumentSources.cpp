@@ -1,0 +1,91 @@
+#include "DocumentSources.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <QUrl>
+
+#include <unistd.h>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes, QFileDevice::Permissions permissions)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        qFatal("DocumentSources: cannot write %s", qPrintable(path));
+    file.close();
+    QFile::setPermissions(path, permissions);
+}
+
+} // namespace
+
+DocumentSources::DocumentSources(const QString &folder, const QByteArray &content)
+    : m_folder(folder)
+    , m_document(QDir(folder).filePath(QStringLiteral("Desenho 12.pdf")))
+    , m_server(200, content)
+{
+    setContent(content);
+}
+
+void DocumentSources::setContent(const QByteArray &content)
+{
+    writeFile(m_document, content, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    m_server.setBody(content);
+}
+
+QString DocumentSources::location(const QString &kind)
+{
+    const QDir folder(m_folder);
+    if (kind == u"path")
+        return m_document;
+    if (kind == u"file")
+        return QUrl::fromLocalFile(m_document).toString();
+    if (kind == u"http")
+        return m_server.url(QStringLiteral("/docs/Desenho%2012.pdf"));
+    if (kind == u"missing")
+        return folder.filePath(QStringLiteral("sumiu.pdf"));
+    if (kind == u"empty") {
+        writeFile(folder.filePath(QStringLiteral("vazio.pdf")), QByteArray(), QFileDevice::ReadOwner);
+        return folder.filePath(QStringLiteral("vazio.pdf"));
+    }
+    if (kind == u"folder")
+        return m_folder;
+    if (kind == u"blank")
+        return QStringLiteral("   ");
+    if (kind == u"locked") {
+        writeFile(folder.filePath(QStringLiteral("trancado.pdf")), QByteArray("%PDF"), QFileDevice::WriteOwner);
+        return folder.filePath(QStringLiteral("trancado.pdf"));
+    }
+    if (kind == u"quiet")
+        m_server.stayQuiet();
+    else if (kind == u"404")
+        m_server.setStatus(404);
+    else
+        qFatal("DocumentSources: no kind %s", qPrintable(kind));
+    return m_server.url(QStringLiteral("/a.pdf"));
+}
+
+void DocumentSources::addReadableRows()
+{
+    QTest::addColumn<QString>("source");
+    QTest::newRow("local path") << QStringLiteral("path");
+    QTest::newRow("file url") << QStringLiteral("file");
+    QTest::newRow("http url") << QStringLiteral("http");
+}
+
+void DocumentSources::addUnreadableRows()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("missing file") << QStringLiteral("missing") << QStringLiteral("não foi encontrado");
+    QTest::newRow("folder") << QStringLiteral("folder") << QStringLiteral("é uma pasta");
+    QTest::newRow("no read right") << QStringLiteral("locked") << QStringLiteral("Não foi possível ler");
+    QTest::newRow("http not found") << QStringLiteral("404") << QStringLiteral("código 404");
+    QTest::newRow("http silent") << QStringLiteral("quiet") << QStringLiteral("não foi recebido em 0.3 s");
+}
+
+bool DocumentSources::readableAnyway(const QString &kind)
+{
+    return kind == u"locked" && ::geteuid() == 0;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "DocumentServer.h"
+
+#include <QByteArray>
+#include <QString>
+
+// The places a test names a document by, good and bad, all inside the test's folder or
+// on its local server. Kinds that hold the document: "path", "file" (its file: URL),
+// "http". Kinds that do not: "missing", "empty" (a file of no bytes), "folder",
+// "blank", "locked" (no read right), "404", "quiet" (a server that never answers).
+class DocumentSources {
+public:
+    DocumentSources(const QString &folder, const QByteArray &content);
+
+    QString location(const QString &kind);
+    // The document changes on disk and on the server.
+    void setContent(const QByteArray &content);
+    const DocumentServer &server() const { return m_server; }
+
+    // Test data: a column "source" with the readable kinds.
+    static void addReadableRows();
+    // Test data: columns "source" and "failure" (a part of the message) with the
+    // kinds that cannot be read both to open and to store.
+    static void addUnreadableRows();
+    // "locked" means nothing to root.
+    static bool readableAnyway(const QString &kind);
+
+private:
+    QString m_folder;
+    QString m_document;
+    DocumentServer m_server;
+};
