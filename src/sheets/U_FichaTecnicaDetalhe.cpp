@@ -387,6 +387,8 @@ void TF_FichaTecnicaDetalhe::FormShow(QObject *sender)
     m_list.FAlterouImagem = false;
     PageControl1->setCurrentWidget(TabItens);
     const ItemTreeOutcome built = m_tree->create_menu(Q_Item, idFichaTecnica());
+    // The whole bill of materials is on view, down to the last material.
+    TreeList1->expandAll();
     gravou = false;
     if (built.stopped)
         korva::ui::UiServices::current().messages().warning(built.message);
