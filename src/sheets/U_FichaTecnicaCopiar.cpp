@@ -15,6 +15,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QLineEdit>
 #include <QStyle>
 #include <QToolButton>
@@ -43,6 +44,15 @@ QStringList copiarSql()
 ui::MessageService &messages()
 {
     return ui::UiServices::current().messages();
+}
+
+// The codes are numbers: a text that reads as none names no sheet, and is not sent to
+// an engine that would refuse to compare it with a number.
+bool couldBeCode(const QString &text)
+{
+    bool ok = false;
+    QLocale::c().toDouble(text.trimmed(), &ok);
+    return ok;
 }
 
 QLabel *label(QWidget *parent, const QString &name, const QString &text)
@@ -157,6 +167,10 @@ void TF_FichaTecnicaCopiar::EdFichaOrigemKeyDown(int &key, Qt::KeyboardModifiers
 
 void TF_FichaTecnicaCopiar::EdFichaOrigemExit()
 {
+    if (!couldBeCode(EdFichaOrigem->text())) {
+        lbDescricaoFicha->clear();
+        return;
+    }
     const QVariant descricao = BuscaValor(QStringLiteral("korva_pcp.ficha_tecnica"), QStringLiteral("descricao"),
                                           QStringLiteral("codigo_ficha_tecnica"), QString(), EdFichaOrigem->text());
     lbDescricaoFicha->setText(korva::db::Field::textOf(descricao));
@@ -181,8 +195,9 @@ double TF_FichaTecnicaCopiar::idFichaOrigem()
     korva::db::Param &codigo = query.paramByName(QStringLiteral("codigo_ficha_tecnica"));
     codigo.value = EdFichaOrigem->text();
     codigo.kind = korva::db::FieldKind::Text;
-    query.open();
-    if (query.isEmpty()) {
+    if (couldBeCode(EdFichaOrigem->text()))
+        query.open();
+    if (!query.isActive() || query.isEmpty()) {
         messages().error(QStringLiteral("Ficha técnica inválida !"));
         EdFichaOrigem->setFocus();
         throw ui::Abort();

@@ -152,9 +152,14 @@ TF_FichaTecnicaManutencao::TF_FichaTecnicaManutencao(QWidget *parent)
     connectHandlers();
 }
 
-// The grid goes before the data source and the query it shows.
+// The grid goes before the data source and the query it shows; the fields outlive
+// this part of the window, so they lose their handlers first.
 TF_FichaTecnicaManutencao::~TF_FichaTecnicaManutencao()
 {
+    for (lookup::TNumEdit *field : {edtMaterialOrigem, edtMaterialDestino}) {
+        field->OnExit = nullptr;
+        field->OnKeyDown = nullptr;
+    }
     delete cxGridFichas;
 }
 

@@ -104,11 +104,15 @@ void CopyWindowTest::init()
 
 void CopyWindowTest::cleanup()
 {
-    QVERIFY2(m_window.isNull(), "the copy window outlived the call");
-    QCOMPARE(m_fx->ui().modal().pendingSteps(), 0);
-    QCOMPARE(m_fx->ui().messages().pendingAnswers(), 0);
+    // Everything goes first, so that a failed check leaves no fixture to the next test.
+    const bool released = m_window.isNull();
+    const int steps = m_fx->ui().modal().pendingSteps();
+    const int answers = m_fx->ui().messages().pendingAnswers();
     m_listWindow.reset();
     m_fx.reset();
+    QVERIFY2(released, "the copy window outlived the call");
+    QCOMPARE(steps, 0);
+    QCOMPARE(answers, 0);
 }
 
 bool CopyWindowTest::copyFrom(double currentSheet, const Inside &inside, const std::function<void()> &thenScript)
@@ -290,20 +294,24 @@ void CopyWindowTest::blankDescriptionIsRefused()
 
 void CopyWindowTest::unknownCodeAsksThenRefuses_data()
 {
+    QTest::addColumn<QString>("code");
     QTest::addColumn<MessageAnswer>("answer");
     QTest::addColumn<QStringList>("shown");
-    QTest::newRow("yes: the code is refused") << MessageAnswer::Yes << QStringList{question(QString()), Invalida};
-    QTest::newRow("no: nothing more") << MessageAnswer::No << QStringList{question(QString())};
+    QTest::newRow("yes: the code is refused") << "9999" << MessageAnswer::Yes << QStringList{question(QString()), Invalida};
+    QTest::newRow("no: nothing more") << "9999" << MessageAnswer::No << QStringList{question(QString())};
+    QTest::newRow("a code that is no number") << "10a1" << MessageAnswer::Yes << QStringList{question(QString()), Invalida};
+    QTest::newRow("no code") << "" << MessageAnswer::Yes << QStringList{question(QString()), Invalida};
 }
 
 void CopyWindowTest::unknownCodeAsksThenRefuses()
 {
+    QFETCH(QString, code);
     QFETCH(MessageAnswer, answer);
     QFETCH(QStringList, shown);
     const SheetTablesSnapshot before = SheetTablesSnapshot::take(m_fx->db());
 
     const bool copied = copyFrom(1, [&](TF_FichaTecnicaCopiar &window) {
-        typeInto(window.EdFichaOrigem, QStringLiteral("9999"));
+        typeInto(window.EdFichaOrigem, code);
         confirm(window, QStringLiteral("Cópia"), answer);
         QVERIFY(window.isVisible());
         QCOMPARE(window.lbDescricaoFicha->text(), QString());

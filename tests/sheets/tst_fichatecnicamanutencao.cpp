@@ -123,10 +123,13 @@ void BatchWindowTest::init()
 
 void BatchWindowTest::cleanup()
 {
+    // Everything goes first, so that a failed check leaves no fixture to the next test.
     m_window.reset();
-    QCOMPARE(m_fx->ui().modal().pendingSteps(), 0);
-    QCOMPARE(m_fx->ui().messages().pendingAnswers(), 0);
+    const int steps = m_fx->ui().modal().pendingSteps();
+    const int answers = m_fx->ui().messages().pendingAnswers();
     m_fx.reset();
+    QCOMPARE(steps, 0);
+    QCOMPARE(answers, 0);
 }
 
 TF_FichaTecnicaManutencao &BatchWindowTest::open()
