@@ -1,64 +1,74 @@
 #include "SelectionMarks.h"
 
+#include "Field.h"
 #include "Query.h"
 
 namespace korva::sheets {
 
-namespace {
-
-using korva::db::Field;
-using korva::db::Query;
-
-void setMark(Query &query, Field &mark, int value)
+SelectionMarks::SelectionMarks(korva::db::Query &rows, const QString &markField, Progress progress)
+    : m_rows(rows), m_markField(markField), m_progress(std::move(progress))
 {
-    query.edit();
-    try {
-        mark.setValue(value);
-        query.post();
-    } catch (...) {
-        query.cancel();
-        throw;
-    }
 }
 
-// Runs step on every row in order and puts the cursor back where it was.
-void walk(Query &query, const SelectionMarks::Progress &progress, const std::function<void()> &step)
+void SelectionMarks::markAll()
 {
-    const int current = query.recNo();
-    const int rows = query.recordCount();
-    for (int i = 0; i < rows; ++i) {
-        query.moveTo(i + 1);
-        step();
-        if (progress)
-            progress(i);
-    }
-    if (current > 0)
-        query.moveTo(current);
+    walk([this](int row) { setMark(row, true); });
 }
 
-} // namespace
-
-void SelectionMarks::setAll(Query &query, const QString &markField, int value, const Progress &progress)
+void SelectionMarks::unmarkAll()
 {
-    Field &mark = query.fieldByName(markField);
-    walk(query, progress, [&] {
-        if (mark.asInteger() != value)
-            setMark(query, mark, value);
-    });
+    walk([this](int row) { setMark(row, false); });
 }
 
-void SelectionMarks::invert(Query &query, const QString &markField, const QString &keyField, const Progress &progress)
+void SelectionMarks::invert(const QString &keyField)
 {
-    Field &mark = query.fieldByName(markField);
-    const Field &key = query.fieldByName(keyField);
-    double turnedKey = 0;
-    walk(query, progress, [&] {
-        const double id = key.asFloat();
-        if (id == turnedKey)
+    const int keyIndex = m_rows.fieldByName(keyField).index();
+    QString remembered = QStringLiteral("0");
+    walk([&](int row) {
+        const QString key = korva::db::Field::textOf(m_rows.rowValue(row, keyIndex));
+        if (key == remembered)
             return;
-        setMark(query, mark, mark.asInteger() == 1 ? 0 : 1);
-        turnedKey = id;
+        setMark(row, !isMarked(row));
+        remembered = key;
     });
+}
+
+std::vector<int> SelectionMarks::markedRows() const
+{
+    std::vector<int> rows;
+    if (!m_rows.isActive())
+        return rows;
+    for (int row = 0; row < m_rows.recordCount(); ++row)
+        if (isMarked(row))
+            rows.push_back(row);
+    return rows;
+}
+
+void SelectionMarks::walk(const std::function<void(int row)> &step)
+{
+    if (!m_rows.isActive() || m_rows.isEmpty())
+        return;
+    const int current = m_rows.recNo();
+    for (int row = 0; row < m_rows.recordCount(); ++row) {
+        step(row);
+        if (m_progress)
+            m_progress(row);
+    }
+    m_rows.moveTo(current);
+}
+
+void SelectionMarks::setMark(int row, bool marked)
+{
+    m_rows.moveTo(row + 1);
+    m_rows.edit();
+    m_rows.fieldByName(m_markField).setValue(marked ? 1 : 0);
+    m_rows.post();
+}
+
+bool SelectionMarks::isMarked(int row) const
+{
+    const int index = m_rows.fieldByName(m_markField).index();
+    return korva::db::Field::textOf(m_rows.rowValue(row, index)) == QLatin1String("1");
 }
 
 } // namespace korva::sheets

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <vector>
 
 namespace korva::db {
 class Query;
@@ -9,20 +10,34 @@ class Query;
 
 namespace korva::sheets {
 
-// The 0/1 selection marks of a list's rows (its check-box column), walked in display
-// order. The marks are memory-only values of the query: nothing is written. The
-// current row is the same one afterwards.
+// The 0/1 selection marks of a window's rows, walked in display order (the query's
+// order). Each change is an edit and a post of that row in memory: the query keeps
+// it cached and never writes it. The current row stays where it was.
 class SelectionMarks {
 public:
-    // Told the index of each row as it is reached (0 .. rows - 1).
-    using Progress = std::function<void(int index)>;
+    // Called with each row's index (from 0) once the walk has passed it.
+    using Progress = std::function<void(int row)>;
 
-    // Every row's mark becomes value.
-    static void setAll(korva::db::Query &query, const QString &markField, int value, const Progress &progress);
-    // Every row's mark is turned round, except a row carrying the same key as the row
-    // turned just before it (the rows of one key count once).
-    static void invert(korva::db::Query &query, const QString &markField, const QString &keyField,
-                       const Progress &progress);
+    SelectionMarks(korva::db::Query &rows, const QString &markField, Progress progress = {});
+
+    void markAll();
+    void unmarkAll();
+    // Flips each row's mark, remembering the key of the row flipped last (0 at the
+    // start): a row with that same key is left as it is, so a sheet listed on
+    // consecutive rows changes only on its first row.
+    void invert(const QString &keyField);
+
+    // The rows whose mark is 1, in order.
+    std::vector<int> markedRows() const;
+    bool isMarked(int row) const;
+
+private:
+    void walk(const std::function<void(int row)> &step);
+    void setMark(int row, bool marked);
+
+    korva::db::Query &m_rows;
+    QString m_markField;
+    Progress m_progress;
 };
 
 } // namespace korva::sheets

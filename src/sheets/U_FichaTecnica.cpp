@@ -5,13 +5,15 @@
 #include "EKorvaError.h"
 #include "FormFactory.h"
 #include "HandlerGuard.h"
-#include "ProgressThrottle.h"
+#include "PacedProgress.h"
 #include "SelectionMarks.h"
 #include "DocumentStorage.h"
 #include "SheetStatements.h"
 #include "SpeedButton.h"
 #include "ToolBarButtons.h"
+#include "U_FichaTecnicaCopiar.h"
 #include "U_FichaTecnicaDetalhe.h"
+#include "U_FichaTecnicaManutencao.h"
 #include "U_KORVA.h"
 
 #include <QFrame>
@@ -197,12 +199,12 @@ void TF_FichaTecnica::B_PrintClick()
 
 void TF_FichaTecnica::B_Pesquisa_PrincipalClick()
 {
-    throw EKorvaError(notAvailableYet(QStringLiteral("A cópia de ficha técnica")));
+    copiarFichaTecnica(this, MainTable);
 }
 
 void TF_FichaTecnica::btnManutencaoClick()
 {
-    throw EKorvaError(notAvailableYet(QStringLiteral("A manutenção em lote")));
+    manutencaoFichaTecnica(MainTable);
 }
 
 void TF_FichaTecnica::DBTVFichaTecnicaDblClick()
@@ -211,35 +213,29 @@ void TF_FichaTecnica::DBTVFichaTecnicaDblClick()
         B_Altera->click();
 }
 
-void TF_FichaTecnica::markAll(int value)
+// The marks of the list's rows, the progress bar following the walk.
+void TF_FichaTecnica::walkMarks(const std::function<void(SelectionMarks &)> &change)
 {
     if (!MainTable.isActive() || MainTable.isEmpty())
         return;
-    korva::ui::ProgressThrottle progress(ProgressBarSelecao);
-    progress.start(0, MainTable.recordCount() - 1);
-    SelectionMarks::setAll(MainTable, QStringLiteral("IMPRIMIR"), value, [&](int i) { progress.setValue(i); });
-    progress.finish();
+    PacedProgress progress(*ProgressBarSelecao, MainTable.recordCount());
+    SelectionMarks marks(MainTable, QStringLiteral("IMPRIMIR"), [&progress](int row) { progress.step(row); });
+    change(marks);
 }
 
 void TF_FichaTecnica::b_SelecionarTodosClick()
 {
-    markAll(1);
+    walkMarks([](SelectionMarks &marks) { marks.markAll(); });
 }
 
 void TF_FichaTecnica::b_DesmarcarTodosClick()
 {
-    markAll(0);
+    walkMarks([](SelectionMarks &marks) { marks.unmarkAll(); });
 }
 
 void TF_FichaTecnica::b_InverterSelecaoClick()
 {
-    if (!MainTable.isActive() || MainTable.isEmpty())
-        return;
-    korva::ui::ProgressThrottle progress(ProgressBarSelecao);
-    progress.start(0, MainTable.recordCount() - 1);
-    SelectionMarks::invert(MainTable, QStringLiteral("IMPRIMIR"), QStringLiteral("ID_FICHA_TECNICA"),
-                           [&](int i) { progress.setValue(i); });
-    progress.finish();
+    walkMarks([](SelectionMarks &marks) { marks.invert(QStringLiteral("ID_FICHA_TECNICA")); });
 }
 
 void TF_FichaTecnica::MainTableAfterInsert()

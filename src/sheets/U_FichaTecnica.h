@@ -2,6 +2,7 @@
 
 #include "C_EntryGrid5.h"
 
+#include <functional>
 #include <memory>
 
 class QFrame;
@@ -14,6 +15,7 @@ class DbGrid;
 
 namespace korva::sheets {
 
+class SelectionMarks;
 class TF_FichaTecnicaDetalhe;
 
 // The list of technical sheets, the module's main window: every sheet with its code,
@@ -69,7 +71,7 @@ private:
     void buildToolBarChanges();
     void buildGrid();
     void buildMarkPanel();
-    void markAll(int value);
+    void walkMarks(const std::function<void(SelectionMarks &)> &change);
 };
 
 // The newest list window; the sheet editor and the other sheet windows reach their

@@ -47,6 +47,8 @@ private slots:
     void marksWithNoRows();
     void toolBarInEveryLanguage_data();
     void toolBarInEveryLanguage();
+    void copyAndBatchOpenTheirWindowsAndReloadTheList_data();
+    void copyAndBatchOpenTheirWindowsAndReloadTheList();
     void actionsOfLaterWindowsSayNotYet_data();
     void actionsOfLaterWindowsSayNotYet();
 
@@ -308,10 +310,13 @@ void FichaTecnicaTest::marks()
     query.moveTo(2);
     QList<int> progress;
     const auto record = [&](int i) { progress << i; };
+    SelectionMarks selection(query, QStringLiteral("IMPRIMIR"), record);
     if (button == QLatin1String("invert"))
-        SelectionMarks::invert(query, QStringLiteral("IMPRIMIR"), QStringLiteral("ID_FICHA_TECNICA"), record);
+        selection.invert(QStringLiteral("ID_FICHA_TECNICA"));
+    else if (button == QLatin1String("all"))
+        selection.markAll();
     else
-        SelectionMarks::setAll(query, QStringLiteral("IMPRIMIR"), button == QLatin1String("all") ? 1 : 0, record);
+        selection.unmarkAll();
     QStringList result;
     for (int row = 0; row < query.recordCount(); ++row)
         result << db::Field::textOf(query.rowValue(row, query.fieldByName(QStringLiteral("IMPRIMIR")).index()));
@@ -391,11 +396,34 @@ void FichaTecnicaTest::toolBarInEveryLanguage()
     DataModule_Library->siLangDispatcher_Main.setLanguage(1);
 }
 
+void FichaTecnicaTest::copyAndBatchOpenTheirWindowsAndReloadTheList_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("reloads");
+    QTest::newRow("copy, cancelled") << "B_Pesquisa_Principal" << "F_FichaTecnicaCopiar" << false;
+    QTest::newRow("batch, closed") << "btnManutencao" << "F_FichaTecnicaManutencao" << true;
+}
+
+// The tool bar opens the copy and batch windows; the batch window reloads the list
+// (dropping its marks) however it ends, a cancelled copy does not.
+void FichaTecnicaTest::copyAndBatchOpenTheirWindowsAndReloadTheList()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, window);
+    QFETCH(bool, reloads);
+    m_list = openList();
+    QTest::mouseClick(m_list->b_SelecionarTodos, Qt::LeftButton);
+    m_fx->ui().modal().respond(QDialog::Rejected);
+    QTest::mouseClick(m_list->findChild<QToolButton *>(button), Qt::LeftButton);
+    QVERIFY2(errors().isEmpty(), qPrintable(errors().join(u'\n')));
+    QCOMPARE(m_fx->ui().modal().shown(), QStringList{window});
+    QCOMPARE(column(QStringLiteral("IMPRIMIR")), reloads ? QStringLiteral("0,0,0") : QStringLiteral("1,1,1"));
+}
+
 void FichaTecnicaTest::actionsOfLaterWindowsSayNotYet_data()
 {
     QTest::addColumn<QString>("button");
-    QTest::newRow("copy") << "B_Pesquisa_Principal";
-    QTest::newRow("batch") << "btnManutencao";
     QTest::newRow("report") << "B_Print";
 }
 

@@ -1,0 +1,245 @@
+#include "U_FichaTecnicaCopiar.h"
+
+#include "Abort.h"
+#include "Field.h"
+#include "HandlerGuard.h"
+#include "MessageService.h"
+#include "ModalService.h"
+#include "ModuleSession.h"
+#include "Query.h"
+#include "SheetSearch.h"
+#include "U_KORVA.h"
+#include "UiServices.h"
+
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QLineEdit>
+#include <QStyle>
+#include <QToolButton>
+#include <memory>
+
+namespace korva::sheets {
+
+namespace {
+
+const QString PesquisaFicha = QStringLiteral(
+    "SELECT /*PRG#7218*/ codigo_ficha_tecnica \"Código\", descricao \"Descrição\" FROM korva_pcp.ficha_tecnica");
+
+QStringList idFichaOrigemSql()
+{
+    return {QStringLiteral("select /*PRG#7218*/ id_ficha_tecnica from korva_pcp.ficha_tecnica "),
+            QStringLiteral(" where codigo_ficha_tecnica = :codigo_ficha_tecnica ")};
+}
+
+QStringList copiarSql()
+{
+    return {QStringLiteral("BEGIN"),
+            QStringLiteral("  korva_pcp.pkg_ficha_tecnica.copiar(:p_id_ficha_tecnica_origem, :p_descricao_nova_ficha); "),
+            QStringLiteral("END;")};
+}
+
+ui::MessageService &messages()
+{
+    return ui::UiServices::current().messages();
+}
+
+// The codes are numbers: a text that reads as none names no sheet, and is not sent to
+// an engine that would refuse to compare it with a number.
+bool couldBeCode(const QString &text)
+{
+    bool ok = false;
+    QLocale::c().toDouble(text.trimmed(), &ok);
+    return ok;
+}
+
+QLabel *label(QWidget *parent, const QString &name, const QString &text)
+{
+    auto *made = new QLabel(text, parent);
+    made->setObjectName(name);
+    return made;
+}
+
+QLineEdit *edit(QWidget *parent, const QString &name)
+{
+    auto *made = new QLineEdit(parent);
+    made->setObjectName(name);
+    return made;
+}
+
+} // namespace
+
+const QString TF_FichaTecnicaCopiar::CopiaEfetuada = QStringLiteral("Cópia efetuada com sucesso !");
+
+TF_FichaTecnicaCopiar::TF_FichaTecnicaCopiar(QWidget *parent) : TFilter5(parent)
+{
+    setObjectName(QStringLiteral("F_FichaTecnicaCopiar"));
+    setWindowTitle(QStringLiteral("Copiar Ficha Técnica..."));
+    setFixedSize(460, 140);
+    buildControls();
+    EdFichaOrigem->installEventFilter(this);
+    ui::connectGuarded(b_ficha, &QToolButton::clicked, this, &TF_FichaTecnicaCopiar::b_fichaClick);
+    // The new description comes first in the tab order and has the focus at the start.
+    setTabOrder(EdDescricaoNovaFicha, EdFichaOrigem);
+    EdDescricaoNovaFicha->setFocus();
+}
+
+// QDialog hides itself in its own destructor, when this part is gone: the focus
+// leaving the origin field then must not reach its exit step.
+TF_FichaTecnicaCopiar::~TF_FichaTecnicaCopiar()
+{
+    EdFichaOrigem->removeEventFilter(this);
+}
+
+void TF_FichaTecnicaCopiar::buildControls()
+{
+    Label1 = label(ClientArea, QStringLiteral("Label1"), QStringLiteral("Ficha Técnica Origem"));
+    Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    EdFichaOrigem = edit(ClientArea, QStringLiteral("EdFichaOrigem"));
+    EdFichaOrigem->setFixedWidth(90);
+    b_ficha = new QToolButton(ClientArea);
+    b_ficha->setObjectName(QStringLiteral("b_ficha"));
+    b_ficha->setAutoRaise(true);
+    b_ficha->setFocusPolicy(Qt::NoFocus);
+    b_ficha->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    b_ficha->setFixedSize(23, 22);
+    lbDescricaoFicha = label(ClientArea, QStringLiteral("lbDescricaoFicha"), QStringLiteral("-"));
+    lbDescricaoFicha->setFixedWidth(230);
+    QFont bold = lbDescricaoFicha->font();
+    bold.setBold(true);
+    lbDescricaoFicha->setFont(bold);
+    QPalette navy = lbDescricaoFicha->palette();
+    navy.setColor(QPalette::WindowText, Qt::darkBlue);
+    lbDescricaoFicha->setPalette(navy);
+    Label2 = label(ClientArea, QStringLiteral("Label2"), QStringLiteral("Descrição"));
+    Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    EdDescricaoNovaFicha = edit(ClientArea, QStringLiteral("EdDescricaoNovaFicha"));
+
+    auto *grid = new QGridLayout(ClientArea);
+    grid->setContentsMargins(10, 12, 10, 12);
+    grid->addWidget(Label1, 0, 0);
+    grid->addWidget(EdFichaOrigem, 0, 1);
+    grid->addWidget(b_ficha, 0, 2);
+    grid->addWidget(lbDescricaoFicha, 0, 3);
+    grid->addWidget(Label2, 1, 0);
+    grid->addWidget(EdDescricaoNovaFicha, 1, 1, 1, 3);
+    grid->setColumnStretch(3, 1);
+}
+
+bool TF_FichaTecnicaCopiar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != EdFichaOrigem)
+        return TFilter5::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusOut) {
+        // A message box or a menu over the window leaves the field where it is.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            ui::guarded([this] { EdFichaOrigemExit(); });
+    } else if (event->type() == QEvent::KeyPress) {
+        auto *keyEvent = static_cast<QKeyEvent *>(event);
+        int key = keyEvent->key();
+        ui::guarded([&] { EdFichaOrigemKeyDown(key, keyEvent->modifiers()); });
+        if (key == 0)
+            return true;
+    }
+    return TFilter5::eventFilter(watched, event);
+}
+
+void TF_FichaTecnicaCopiar::b_fichaClick()
+{
+    EdFichaOrigem->setFocus();
+    const QVariant codigo = SheetSearch::codigo(PesquisaFicha);
+    if (codigo.isNull())
+        return;
+    EdFichaOrigem->setText(korva::db::Field::textOf(codigo));
+    EdFichaOrigemExit();
+}
+
+void TF_FichaTecnicaCopiar::EdFichaOrigemKeyDown(int &key, Qt::KeyboardModifiers)
+{
+    if (key != Qt::Key_F3)
+        return;
+    key = 0;
+    b_fichaClick();
+}
+
+void TF_FichaTecnicaCopiar::EdFichaOrigemExit()
+{
+    if (!couldBeCode(EdFichaOrigem->text())) {
+        lbDescricaoFicha->clear();
+        return;
+    }
+    const QVariant descricao = BuscaValor(QStringLiteral("korva_pcp.ficha_tecnica"), QStringLiteral("descricao"),
+                                          QStringLiteral("codigo_ficha_tecnica"), QString(), EdFichaOrigem->text());
+    lbDescricaoFicha->setText(korva::db::Field::textOf(descricao));
+}
+
+void TF_FichaTecnicaCopiar::SpeedButton2Click()
+{
+    EdFichaOrigemExit();
+    if (!messages().confirm(QStringLiteral("Deseja copiar a ficha técnica ") + lbDescricaoFicha->text()
+                            + QStringLiteral(" ?")))
+        throw ui::Abort();
+    const double idOrigem = idFichaOrigem();
+    checkDescription();
+    copy(idOrigem);
+    TFilter5::SpeedButton2Click();
+}
+
+double TF_FichaTecnicaCopiar::idFichaOrigem()
+{
+    korva::db::Query query(&korva::forms::ModuleSession::requireDatabase());
+    query.setSql(idFichaOrigemSql());
+    korva::db::Param &codigo = query.paramByName(QStringLiteral("codigo_ficha_tecnica"));
+    codigo.value = EdFichaOrigem->text();
+    codigo.kind = korva::db::FieldKind::Text;
+    if (couldBeCode(EdFichaOrigem->text()))
+        query.open();
+    if (!query.isActive() || query.isEmpty()) {
+        messages().error(QStringLiteral("Ficha técnica inválida !"));
+        EdFichaOrigem->setFocus();
+        throw ui::Abort();
+    }
+    return query.fieldByName(QStringLiteral("id_ficha_tecnica")).asFloat();
+}
+
+void TF_FichaTecnicaCopiar::checkDescription()
+{
+    if (!EdDescricaoNovaFicha->text().trimmed().isEmpty())
+        return;
+    messages().error(QStringLiteral("Informe a descrição da nova ficha técnica !"));
+    EdDescricaoNovaFicha->setFocus();
+    throw ui::Abort();
+}
+
+void TF_FichaTecnicaCopiar::copy(double idOrigem)
+{
+    korva::db::Query query(&korva::forms::ModuleSession::requireDatabase());
+    query.setSql(copiarSql());
+    korva::db::Param &origem = query.paramByName(QStringLiteral("p_id_ficha_tecnica_origem"));
+    origem.value = idOrigem;
+    origem.kind = korva::db::FieldKind::Number;
+    korva::db::Param &descricao = query.paramByName(QStringLiteral("p_descricao_nova_ficha"));
+    descricao.value = EdDescricaoNovaFicha->text();
+    descricao.kind = korva::db::FieldKind::Text;
+    query.execSql();
+}
+
+bool copiarFichaTecnica(QWidget *owner, korva::db::Query &mainTable)
+{
+    auto window = std::make_unique<TF_FichaTecnicaCopiar>(owner);
+    if (mainTable.isActive() && !mainTable.isEmpty()) {
+        window->EdFichaOrigem->setText(mainTable.fieldByName(QStringLiteral("CODIGO_FICHA_TECNICA")).asString());
+        window->lbDescricaoFicha->setText(mainTable.fieldByName(QStringLiteral("DESCRICAO")).asString());
+    }
+    if (ui::UiServices::current().modal().exec(*window) != QDialog::Accepted)
+        return false;
+    messages().information(TF_FichaTecnicaCopiar::CopiaEfetuada);
+    mainTable.close();
+    mainTable.open();
+    return true;
+}
+
+} // namespace korva::sheets
