@@ -347,7 +347,7 @@ void FichaTecnicaDetalheTest::unitDeleteAsks()
     int rows = -1;
     inEditor(1, [&](TF_FichaTecnicaDetalhe &editor) {
         selectUnitCell(editor, 0);
-        editor.Q_Unidade.moveTo(1);
+        editor.Q_Unidade.locate(QStringLiteral("CODIGO_UNIDADE_MEDIDA"), QStringLiteral("CX"));
         m_fx->ui().messages().scriptAnswer(yes ? MessageAnswer::Yes : MessageAnswer::No);
         QTest::keyClick(editor.DBGrid2, Qt::Key_Delete, Qt::ControlModifier);
         rows = editor.Q_Unidade.recordCount();
@@ -593,7 +593,7 @@ void FichaTecnicaDetalheTest::processDeleteAsks()
     inEditor(1, [&](TF_FichaTecnicaDetalhe &editor) {
         editor.PageControl1->setCurrentWidget(editor.TabProcessos);
         editor.DBGrid3->setFocus();
-        editor.Q_Processo.moveTo(1);
+        editor.Q_Processo.locate(QStringLiteral("ID_PROCESSO"), 10);
         m_fx->ui().messages().scriptAnswer(MessageAnswer::No);
         QTest::keyClick(editor.DBGrid3, Qt::Key_Delete, Qt::ControlModifier);
         QCOMPARE(editor.Q_Processo.recordCount(), 2);
