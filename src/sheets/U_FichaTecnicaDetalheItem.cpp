@@ -315,7 +315,6 @@ QString TF_FichaTecnicaDetalheItem::tipo() const
 
 void TF_FichaTecnicaDetalheItem::setTypeChoiceEditable(bool editable)
 {
-    m_typeEditable = editable;
     KestilDBRadioGroup1->setDataReadOnly(!editable);
 }
 
@@ -352,9 +351,16 @@ void TF_FichaTecnicaDetalheItem::showConsumptionLabels()
 // The user picked a type: a group loses its colour materials at once.
 void TF_FichaTecnicaDetalheItem::chooseType()
 {
-    if (tipo() == QLatin1String("G"))
-        itemlookups::deleteColourMaterials(*item().database(),
-                                           item().fieldByName(QStringLiteral("ID_FICHA_TECNICA_ITEM")).value());
+    if (tipo() == QLatin1String("G")) {
+        try {
+            itemlookups::deleteColourMaterials(*item().database(),
+                                               item().fieldByName(QStringLiteral("ID_FICHA_TECNICA_ITEM")).value());
+        } catch (...) {
+            // The item keeps its type and its colour materials.
+            item().fieldByName(QStringLiteral("TIPO")).setValue(m_arrangedType);
+            throw;
+        }
+    }
     KestilDBRadioGrup1Click();
 }
 
@@ -368,6 +374,7 @@ void TF_FichaTecnicaDetalheItem::KestilDBRadioGrup1Click()
 void TF_FichaTecnicaDetalheItem::arrangeForType()
 {
     const QString type = tipo();
+    m_arrangedType = type;
     const bool material = type == QLatin1String("M");
     const bool group = type == QLatin1String("G");
     PanelSequencia->setVisible(material);

@@ -109,7 +109,7 @@ private:
     void writeSubstitutes(const std::function<void()> &change);
 
     TF_FichaTecnicaDetalhe &m_editor;
-    bool m_typeEditable = true;
+    QString m_arrangedType; // the type the form was last arranged for
 };
 
 } // namespace korva::sheets
