@@ -52,6 +52,8 @@ private slots:
     void newItemIsSavedBeforeItsFirstSubstitute();
     void substituteIsRemovedAtOnce();
     void lookupValuesMustBeNumbers();
+    void novoSavesAsTypedAndGoesOnAdding_data();
+    void novoSavesAsTypedAndGoesOnAdding();
     void injectedFailures_data();
     void injectedFailures();
 
@@ -404,6 +406,52 @@ void FichaTecnicaDetalheItemTest::lookupValuesMustBeNumbers()
                                                           QStringLiteral("o componente")));
     QCOMPARE(errors(), (QStringList{QStringLiteral("O valor \"abc\" não é um número válido para o componente."),
                                     QStringLiteral("Informe o componente antes de pesquisar.")}));
+}
+
+void FichaTecnicaDetalheItemTest::novoSavesAsTypedAndGoesOnAdding_data()
+{
+    QTest::addColumn<bool>("modifying");
+    QTest::newRow("while adding") << false;
+    QTest::newRow("while modifying") << true;
+}
+
+// "&Novo" saves without the exit lookup of the field being typed in: a material code
+// still in its field has no unit yet and is refused; once the field is left it saves,
+// and the editor goes on adding at the top level.
+void FichaTecnicaDetalheItemTest::novoSavesAsTypedAndGoesOnAdding()
+{
+    QFETCH(bool, modifying);
+    QString refusedFocus, state, operacao, sequence;
+    bool parentless = false;
+    inItemEditor(1, modifying ? Mode::Edit : Mode::Insert, 11, [&](Item &item) {
+        typeInto(item.DBEditQuantidade, QStringLiteral("4"), item.DBEditConsumoReal);
+        typeInto(item.DBEditConsumoReal, QStringLiteral("2"), item.DBEditQuantidade);
+        if (!modifying) {
+            item.DBEdit1->setFocus();
+            QTest::keyClicks(item.DBEdit1, QStringLiteral("1003"));
+            QTest::mouseClick(item.B_Novo, Qt::LeftButton);
+            refusedFocus = item.focusWidget() ? item.focusWidget()->objectName() : QString();
+            item.DBEditQuantidade->setFocus();
+        }
+        QTest::mouseClick(item.B_Novo, Qt::LeftButton);
+        state = item.MainTable->state() == db::Query::State::Insert ? QStringLiteral("insert") : QStringLiteral("other");
+        operacao = item.operacao;
+        parentless = item.CurrentNode == nullptr
+                     && item.MainTable->fieldByName(QStringLiteral("ID_FICHA_TECNICA_ITEM_PAI")).isNull();
+        sequence = item.MainTable->fieldByName(QStringLiteral("SEQUENCIA")).asString();
+    });
+    if (modifying) {
+        QVERIFY2(errors().isEmpty(), qPrintable(errors().join(u'\n')));
+        QVERIFY(items().startsWith(QStringLiteral("1|M|1001|NULL|UN|4|2|1;")));
+    } else {
+        QCOMPARE(errors(), QStringList{QStringLiteral("É necessário informar a unidade de medida!")});
+        QCOMPARE(refusedFocus, QStringLiteral("DBEdit1")); // the unit field is greyed for a material
+        QVERIFY2(items().endsWith(QStringLiteral(";1|M|1003|NULL|MT|4|2|0")), qPrintable(items()));
+    }
+    QCOMPARE(state, QStringLiteral("insert"));
+    QCOMPARE(operacao, QStringLiteral("N"));
+    QVERIFY(parentless);
+    QCOMPARE(sequence, modifying ? QStringLiteral("3") : QStringLiteral("4"));
 }
 
 enum class Write { ItemSave, SubstituteAdd, SubstituteRemove, ColourDelete };
