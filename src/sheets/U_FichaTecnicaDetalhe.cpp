@@ -17,10 +17,13 @@
 #include "PendingEdits.h"
 #include "DocumentFileName.h"
 #include "DocumentOpener.h"
+#include "ItemRules.h"
 #include "ItemTreeBuilder.h"
+#include "ItemNodes.h"
 #include "ItemTreeLayout.h"
 #include "SheetStatements.h"
 #include "U_FichaTecnica.h"
+#include "U_FichaTecnicaDetalheItem.h"
 #include "U_FichaTecnicaDetalheProcesso.h"
 #include "U_KORVA.h"
 #include "UiServices.h"
@@ -129,6 +132,27 @@ void TF_FichaTecnicaDetalhe::prepareQueries()
     UPD_Item.modifySql() = statements::itemModify();
     UPD_Item.deleteSql() = statements::itemDelete();
     DS_Item.setDataSet(&Q_Item);
+    m_itemRules = std::make_unique<ItemRules>(ItemRulesContext{
+        [this] { return idFichaTecnica(); },
+        [this] { return m_list.MainTable.fieldByName(QStringLiteral("FATOR")).value(); },
+        [this] { return m_list.MainTable.fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).value(); },
+        [this] { return novo_subgrupo; },
+        [this] {
+            const QTreeWidgetItem *node = TreeList1->currentItem();
+            return node ? QVariant(optionOf(*TreeList1, node).IdFichaTecnicaItem) : QVariant();
+        },
+        [this] {
+            if (F_FichaTecnicaDetalheItem)
+                F_FichaTecnicaDetalheItem->LeSubstitutos();
+        },
+        [this] { gravou = true; }});
+    Q_Item.afterInsert = [this](Query &item) { m_itemRules->afterInsert(item); };
+    Q_Item.afterEdit = [this](Query &item) { m_itemRules->afterEdit(item); };
+    Q_Item.beforePost = [this](Query &item) {
+        if (const auto refused = m_itemRules->beforePost(item))
+            F_FichaTecnicaDetalheItem->Recusa(*refused);
+    };
+    Q_Item.afterPost = [this](Query &item) { m_itemRules->afterPost(item); };
 
     prepareDetailQuery(Q_Processo, UPD_Processo, "Q_Processo", statements::sheetProcesses());
     UPD_Processo.insertSql() = statements::processInsert();
@@ -376,6 +400,7 @@ void TF_FichaTecnicaDetalhe::FormCreate()
             m_list.GravaDocumento();
     };
     F_FichaTecnicaDetalheProcesso = korva::forms::createForm<TF_FichaTecnicaDetalheProcesso>(*this);
+    F_FichaTecnicaDetalheItem = korva::forms::createForm<TF_FichaTecnicaDetalheItem>(*this);
     m_documents = std::make_unique<DocumentOpener>();
 }
 
@@ -496,6 +521,12 @@ void TF_FichaTecnicaDetalhe::b_ExcluiProcessoClick()
         return;
     F_FichaTecnicaDetalheProcesso->ExcluiRegistro(Q_Processo, true, 0);
 }
+
+// Item tree refresh after the item editor: implemented with the tree commands.
+
+void TF_FichaTecnicaDetalhe::IncluiItemTreeView(QTreeWidgetItem *) {}
+
+void TF_FichaTecnicaDetalhe::AlteraItemTreeView(QTreeWidgetItem *) {}
 
 // Alternative units.
 

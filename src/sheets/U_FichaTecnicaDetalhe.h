@@ -28,6 +28,8 @@ namespace korva::sheets {
 class TF_FichaTecnica;
 class DocumentOpener;
 class ItemTreeBuilder;
+class ItemRules;
+class TF_FichaTecnicaDetalheItem;
 class TF_FichaTecnicaDetalheProcesso;
 
 // The sheet editor: the header of the list's current sheet, its item tree, its
@@ -81,6 +83,7 @@ public:
     korva::db::DataSource DS_Unidade;
 
     std::unique_ptr<TF_FichaTecnicaDetalheProcesso> F_FichaTecnicaDetalheProcesso;
+    std::unique_ptr<TF_FichaTecnicaDetalheItem> F_FichaTecnicaDetalheItem;
 
     QTreeWidgetItem *Popup_CurrentNode = nullptr;
     bool gravou = false;
@@ -123,6 +126,11 @@ public:
     // Processes.
     virtual void Q_ProcessoAfterInsert();
 
+    // The node of the item just added under ParentNode (top level when null), and the
+    // refresh of the node of the item just modified.
+    void IncluiItemTreeView(QTreeWidgetItem *ParentNode);
+    void AlteraItemTreeView(QTreeWidgetItem *Node);
+
 private:
     QLayout *buildHeader();
     void buildPages();
@@ -139,6 +147,7 @@ private:
 
     TF_FichaTecnica &m_list;
     std::unique_ptr<ItemTreeBuilder> m_tree;
+    std::unique_ptr<ItemRules> m_itemRules;
     // The temporary copies of opened documents live as long as the editor.
     std::unique_ptr<DocumentOpener> m_documents;
 };

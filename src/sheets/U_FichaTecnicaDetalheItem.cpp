@@ -1,0 +1,650 @@
+#include "U_FichaTecnicaDetalheItem.h"
+
+#include "Abort.h"
+#include "C_PesquisaGlobal5.h"
+#include "DbCheckBox.h"
+#include "DbEdit.h"
+#include "DbGrid.h"
+#include "DbRadioGroup.h"
+#include "HandlerGuard.h"
+#include "ItemLookups.h"
+#include "ItemRules.h"
+#include "MessageService.h"
+#include "PendingEdits.h"
+#include "U_FichaTecnicaDetalhe.h"
+#include "U_KORVA.h"
+#include "UiServices.h"
+#include "WidgetKeyAction.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace korva::sheets {
+
+namespace {
+
+using korva::db::Query;
+
+bool canTakeFocus(const QWidget *widget)
+{
+    return widget && widget->isVisible() && widget->isEnabled() && widget->focusPolicy() != Qt::NoFocus;
+}
+
+QToolButton *lookupButton(QWidget *parent, const char *name)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setText(QStringLiteral("..."));
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+void makeBoldText(korva::ui::DbEdit *text)
+{
+    text->setDataReadOnly(true);
+    text->setFrame(false);
+    text->setFocusPolicy(Qt::NoFocus);
+    QFont bold = text->font();
+    bold.setBold(true);
+    text->setFont(bold);
+}
+
+QWidget *panel(QWidget *parent, const char *name)
+{
+    auto *widget = new QWidget(parent);
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+void F3Opens(korva::ui::DbEdit *edit, const char *name, QToolButton *button)
+{
+    new korva::ui::WidgetKeyAction(edit, QString::fromLatin1(name), QStringLiteral("Pesquisa"), QKeySequence(Qt::Key_F3),
+                                   [button] {
+                                       if (button->isEnabled())
+                                           button->click();
+                                   });
+}
+
+} // namespace
+
+TF_FichaTecnicaDetalheItem::TF_FichaTecnicaDetalheItem(TF_FichaTecnicaDetalhe &editor, QWidget *parent)
+    : TF_DetailGrid5(parent)
+    , Q_Item_substituto(editor.Q_Item.database())
+    , m_editor(editor)
+{
+    setObjectName(QStringLiteral("F_FichaTecnicaDetalheItem"));
+    setWindowTitle(QStringLiteral("Detalhes Item"));
+    setFixedSize(640, 600);
+    Q_Item_substituto.setObjectName(QStringLiteral("Q_Item_substituto"));
+    Q_Item_substituto.setSql(itemlookups::substitutes());
+    Q_Item_substituto.setCachedUpdates(true);
+    Q_Item_substituto.setUpdateObject(&UPD_Item_substituto);
+    UPD_Item_substituto.insertSql() = itemlookups::substituteInsert();
+    UPD_Item_substituto.deleteSql() = itemlookups::substituteDelete();
+    DS_Item_substituto.setDataSet(&Q_Item_substituto);
+    buildLayout();
+}
+
+TF_FichaTecnicaDetalheItem::~TF_FichaTecnicaDetalheItem() = default;
+
+void TF_FichaTecnicaDetalheItem::buildLayout()
+{
+    korva::db::DataSource *source = &m_editor.DS_Item;
+    auto bound = [&](QWidget *parent, const char *name, const char *field) {
+        auto *edit = new korva::ui::DbEdit(parent);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setDataSource(source);
+        edit->setFieldName(QString::fromLatin1(field));
+        return edit;
+    };
+    auto choice = [&](QWidget *parent, const char *name, const char *title, const char *field,
+                      std::initializer_list<std::pair<const char *, const char *>> items) {
+        auto *group = new korva::ui::DbRadioGroup(QString::fromUtf8(title), parent);
+        group->setObjectName(QString::fromLatin1(name));
+        group->setColumns(int(items.size()));
+        for (const auto &[caption, value] : items)
+            group->addItem(QString::fromUtf8(caption), QString::fromLatin1(value));
+        group->setDataSource(source);
+        group->setFieldName(QString::fromLatin1(field));
+        return group;
+    };
+    auto check = [&](QWidget *parent, const char *name, const char *caption, const char *field) {
+        auto *box = new korva::ui::DbCheckBox(QString::fromUtf8(caption), parent);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setDataSource(source);
+        box->setFieldName(QString::fromLatin1(field));
+        box->setValues(QStringLiteral("1"), QStringLiteral("0"));
+        korva::ui::connectGuarded(box, &QAbstractButton::clicked, this, &TF_FichaTecnicaDetalheItem::DBCheckBoxClick);
+        return box;
+    };
+    QWidget *area = ClientArea;
+    auto *layout = new QVBoxLayout(area);
+
+    KestilDBRadioGroup1 = choice(area, "KestilDBRadioGroup1", "Tipo", "TIPO",
+                                 {{"Item", "M"}, {"Grupo", "G"}, {"Componente", "C"}});
+    for (int i = 0; i < KestilDBRadioGroup1->count(); ++i)
+        KestilDBRadioGroup1->button(i)->setFocusPolicy(Qt::ClickFocus);
+    korva::ui::connectGuarded(KestilDBRadioGroup1, &korva::ui::DbRadioGroup::changed, this,
+                              &TF_FichaTecnicaDetalheItem::chooseType);
+    layout->addWidget(KestilDBRadioGroup1);
+
+    PanelSequencia = panel(area, "PanelSequencia");
+    auto *sequence = new QHBoxLayout(PanelSequencia);
+    sequence->setContentsMargins(0, 0, 0, 0);
+    DBEditSequencia = bound(PanelSequencia, "DBEditSequencia", "SEQUENCIA");
+    DBEditSequencia->setFixedWidth(71);
+    sequence->addWidget(new QLabel(QStringLiteral("Sequência"), PanelSequencia));
+    sequence->addWidget(DBEditSequencia);
+    sequence->addStretch();
+    layout->addWidget(PanelSequencia);
+
+    auto *grid = new QGridLayout;
+    LabelReferencia = new QLabel(QStringLiteral("Material"), area);
+    LabelReferencia->setObjectName(QStringLiteral("LabelReferencia"));
+    DBEdit1 = bound(area, "DBEdit1", "CODIGO_MATERIAL");
+    DBEdit1->OnExit = [this](korva::ui::DbEdit &) { DBEdit1Exit(); };
+    b_Pesquisa = lookupButton(area, "b_Pesquisa");
+    korva::ui::connectGuarded(b_Pesquisa, &QToolButton::clicked, this, &TF_FichaTecnicaDetalheItem::b_PesquisaClick);
+    new korva::ui::WidgetKeyAction(DBEdit1, QStringLiteral("PesquisaF3"), QStringLiteral("Pesquisa"),
+                                   QKeySequence(Qt::Key_F3), [this] {
+                                       if (tipo() != QLatin1String("G") && b_Pesquisa->isEnabled())
+                                           b_Pesquisa->click();
+                                   });
+    DBTextDescricao = bound(area, "DBTextDescricao", "DESCRICAO_MATERIAL");
+    makeBoldText(DBTextDescricao);
+    auto *reference = new QHBoxLayout;
+    reference->addWidget(DBEdit1);
+    reference->addWidget(b_Pesquisa);
+    reference->addWidget(DBTextDescricao, 1);
+    grid->addWidget(LabelReferencia, 0, 0);
+    grid->addLayout(reference, 0, 1);
+
+    DBEditUnidade = bound(area, "DBEditUnidade", "CODIGO_UNIDADE_MEDIDA");
+    DBEditUnidade->setFixedWidth(71);
+    DBEditUnidade->OnExit = [this](korva::ui::DbEdit &) { DBEditUnidadeExit(); };
+    b_PesquisaUnidade = lookupButton(area, "b_PesquisaUnidade");
+    korva::ui::connectGuarded(b_PesquisaUnidade, &QToolButton::clicked, this,
+                              &TF_FichaTecnicaDetalheItem::b_PesquisaUnidadeClick);
+    F3Opens(DBEditUnidade, "PesquisaUnidadeF3", b_PesquisaUnidade);
+    auto *unit = new QHBoxLayout;
+    unit->addWidget(DBEditUnidade);
+    unit->addWidget(b_PesquisaUnidade);
+    unit->addStretch();
+    grid->addWidget(new QLabel(QStringLiteral("Unidade Medida"), area), 1, 0);
+    grid->addLayout(unit, 1, 1);
+
+    DBEditProcesso = bound(area, "DBEditProcesso", "ID_PROCESSO");
+    DBEditProcesso->setFixedWidth(71);
+    DBEditProcesso->OnExit = [this](korva::ui::DbEdit &) { DBEditProcessoExit(); };
+    b_PesquisaProcesso = lookupButton(area, "b_PesquisaProcesso");
+    korva::ui::connectGuarded(b_PesquisaProcesso, &QToolButton::clicked, this,
+                              &TF_FichaTecnicaDetalheItem::b_PesquisaProcessoClick);
+    F3Opens(DBEditProcesso, "PesquisaProcessoF3", b_PesquisaProcesso);
+    DBTextProcesso = bound(area, "DBTextProcesso", "DESCRICAO_PROCESSO");
+    makeBoldText(DBTextProcesso);
+    auto *process = new QHBoxLayout;
+    process->addWidget(DBEditProcesso);
+    process->addWidget(b_PesquisaProcesso);
+    process->addWidget(DBTextProcesso, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Processo"), area), 2, 0);
+    grid->addLayout(process, 2, 1);
+    layout->addLayout(grid);
+
+    auto *consumption = new QGroupBox(area);
+    consumption->setObjectName(QStringLiteral("GroupBoxConsumo"));
+    auto *consumptionLayout = new QGridLayout(consumption);
+    DBEditQuantidade = bound(consumption, "DBEditQuantidade", "QUANTIDADE");
+    DBEditConsumoReal = bound(consumption, "DBEditConsumoReal", "CONSUMO_REAL");
+    DBTextUnidadePrevisto = bound(consumption, "DBTextUnidadePrevisto", "DESC_UNIDADE_MEDIDA");
+    DBTextUnidadeReal = bound(consumption, "DBTextUnidadeReal", "DESC_UNIDADE_MEDIDA");
+    for (korva::ui::DbEdit *text : {DBTextUnidadePrevisto, DBTextUnidadeReal})
+        makeBoldText(text);
+    PanelTipoConsumo = panel(consumption, "PanelTipoConsumo");
+    auto *kinds = new QVBoxLayout(PanelTipoConsumo);
+    kinds->setContentsMargins(0, 0, 0, 0);
+    DBRadioGroupConsumoPrevisto = choice(PanelTipoConsumo, "DBRadioGroupConsumoPrevisto", "", "TIPO_CONSUMO_PREVISTO",
+                                         {{"", "F"}, {"Peso Produzido", "U"}});
+    DBRadioGroupConsumoReal = choice(PanelTipoConsumo, "DBRadioGroupConsumoReal", "", "TIPO_CONSUMO_REAL",
+                                     {{"", "F"}, {"Peças Produzida", "U"}, {"Peso Produzido", "P"}});
+    kinds->addWidget(DBRadioGroupConsumoPrevisto);
+    kinds->addWidget(DBRadioGroupConsumoReal);
+    consumptionLayout->addWidget(new QLabel(QStringLiteral("Consumo Previsto"), consumption), 0, 0);
+    consumptionLayout->addWidget(DBEditQuantidade, 0, 1);
+    consumptionLayout->addWidget(new QLabel(QStringLiteral("X"), consumption), 0, 2);
+    consumptionLayout->addWidget(DBTextUnidadePrevisto, 0, 3);
+    consumptionLayout->addWidget(new QLabel(QStringLiteral("Consumo Teórico"), consumption), 1, 0);
+    consumptionLayout->addWidget(DBEditConsumoReal, 1, 1);
+    consumptionLayout->addWidget(new QLabel(QStringLiteral("X"), consumption), 1, 2);
+    consumptionLayout->addWidget(DBTextUnidadeReal, 1, 3);
+    consumptionLayout->addWidget(PanelTipoConsumo, 0, 4, 2, 1);
+    layout->addWidget(consumption);
+
+    DBRadioGroupEspecie = choice(area, "DBRadioGroupEspecie", "Espécie", "ESPECIE",
+                                 {{"Embalagem", "E"}, {"Outros Insumos", "I"}, {"Matéria-Prima", "M"}});
+    korva::ui::connectGuarded(DBRadioGroupEspecie, &korva::ui::DbRadioGroup::changed, this,
+                              &TF_FichaTecnicaDetalheItem::DBRadioGroupEspecieClick);
+    layout->addWidget(DBRadioGroupEspecie);
+    PanelTipoEmbalagem = panel(area, "PanelTipoEmbalagem");
+    auto *packaging = new QHBoxLayout(PanelTipoEmbalagem);
+    packaging->setContentsMargins(0, 0, 0, 0);
+    DBRadioGroupTipoEmbalagem = choice(PanelTipoEmbalagem, "DBRadioGroupTipoEmbalagem", "Tipo Embalagem",
+                                       "TIPO_EMBALAGEM", {{"Primária", "P"}, {"Secundária", "S"}});
+    packaging->addWidget(DBRadioGroupTipoEmbalagem);
+    layout->addWidget(PanelTipoEmbalagem);
+
+    PanelFormaConsumo = panel(area, "PanelFormaConsumo");
+    auto *form = new QVBoxLayout(PanelFormaConsumo);
+    form->setContentsMargins(0, 0, 0, 0);
+    DBRadioGroupFormaConsumo = choice(PanelFormaConsumo, "DBRadioGroupFormaConsumo", "Forma Consumo", "FORMA_CONSUMO",
+                                      {{"Entrada da Produção", "P"}, {"Requisição", "R"}});
+    korva::ui::connectGuarded(DBRadioGroupFormaConsumo, &korva::ui::DbRadioGroup::changed, this,
+                              &TF_FichaTecnicaDetalheItem::DBRadioGroupFormaConsumoClick);
+    DBCheckBoxAlteracaoProducao =
+        check(PanelFormaConsumo, "DBCheckBoxAlteracaoProducao", "Sofrer Alteração Produção", "ALTERACAO_PRODUCAO");
+    DBCheckBoxGeraItemSubOp = check(PanelFormaConsumo, "DBCheckBoxGeraItemSubOp",
+                                    "Gerar Itens Substitutos na Ordem de Produção", "GERA_ITEM_SUB_OP");
+    form->addWidget(DBRadioGroupFormaConsumo);
+    form->addWidget(DBCheckBoxAlteracaoProducao);
+    form->addWidget(DBCheckBoxGeraItemSubOp);
+    layout->addWidget(PanelFormaConsumo);
+
+    GroupBoxSubstitutos = new QGroupBox(QStringLiteral("Itens Substitutos"), area);
+    GroupBoxSubstitutos->setObjectName(QStringLiteral("GroupBoxSubstitutos"));
+    auto *substitutes = new QHBoxLayout(GroupBoxSubstitutos);
+    DBGridSubstitutos = new korva::ui::DbGrid(GroupBoxSubstitutos);
+    DBGridSubstitutos->setObjectName(QStringLiteral("DBGridSubstitutos"));
+    korva::ui::GridColumn code;
+    code.fieldName = QStringLiteral("CODIGO_MATERIAL");
+    code.caption = QStringLiteral("Código");
+    code.width = 80;
+    code.readOnly = true;
+    korva::ui::GridColumn name;
+    name.fieldName = QStringLiteral("NOME");
+    name.caption = QStringLiteral("Descrição");
+    name.width = 300;
+    name.readOnly = true;
+    DBGridSubstitutos->setColumns({code, name});
+    DBGridSubstitutos->setReadOnly(true);
+    DBGridSubstitutos->setDataSource(&DS_Item_substituto);
+    auto *buttons = new QVBoxLayout;
+    b_IncluiSubstituto = new QPushButton(QStringLiteral("Inclui Item"), GroupBoxSubstitutos);
+    b_IncluiSubstituto->setObjectName(QStringLiteral("b_IncluiSubstituto"));
+    b_ExcluiSubstituto = new QPushButton(QStringLiteral("Exclui Item"), GroupBoxSubstitutos);
+    b_ExcluiSubstituto->setObjectName(QStringLiteral("b_ExcluiSubstituto"));
+    for (QPushButton *button : {b_IncluiSubstituto, b_ExcluiSubstituto}) {
+        button->setAutoDefault(false);
+        buttons->addWidget(button);
+    }
+    buttons->addStretch();
+    korva::ui::connectGuarded(b_IncluiSubstituto, &QPushButton::clicked, this,
+                              &TF_FichaTecnicaDetalheItem::b_IncluiSubstitutoClick);
+    korva::ui::connectGuarded(b_ExcluiSubstituto, &QPushButton::clicked, this,
+                              &TF_FichaTecnicaDetalheItem::b_ExcluiSubstitutoClick);
+    substitutes->addWidget(DBGridSubstitutos, 1);
+    substitutes->addLayout(buttons);
+    layout->addWidget(GroupBoxSubstitutos, 1);
+    layout->addStretch();
+}
+
+void TF_FichaTecnicaDetalheItem::FormCreate()
+{
+    TF_DetailGrid5::FormCreate();
+    FirstTabField = DBEditSequencia;
+}
+
+Query &TF_FichaTecnicaDetalheItem::item() const
+{
+    return m_editor.Q_Item;
+}
+
+bool TF_FichaTecnicaDetalheItem::editing() const
+{
+    return item().state() == Query::State::Insert || item().state() == Query::State::Edit;
+}
+
+QString TF_FichaTecnicaDetalheItem::tipo() const
+{
+    return item().isActive() ? item().fieldByName(QStringLiteral("TIPO")).asString() : QString();
+}
+
+void TF_FichaTecnicaDetalheItem::setTypeChoiceEditable(bool editable)
+{
+    KestilDBRadioGroup1->setDataReadOnly(!editable);
+}
+
+void TF_FichaTecnicaDetalheItem::FormShow(QObject *sender)
+{
+    TF_DetailGrid5::FormShow(sender);
+    KestilDBRadioGrup1Click();
+    KestilDBRadioGroup1->setEnabled(true);
+    KestilDBRadioGroup1->setFocus();
+    LeSubstitutos();
+    if (item().state() == Query::State::Edit) {
+        DBEdit1Exit();
+        KestilDBRadioGroup1->setEnabled(false);
+    }
+    GroupBoxSubstitutos->setVisible(item().fieldByName(QStringLiteral("ALTERACAO_PRODUCAO")).asFloat() == 1);
+    if (canTakeFocus(DBEditSequencia))
+        DBEditSequencia->setFocus();
+    else if (canTakeFocus(DBEdit1))
+        DBEdit1->setFocus();
+    DBRadioGroupEspecieClick();
+    DBRadioGroupFormaConsumoClick();
+    showConsumptionLabels();
+}
+
+// The "F" choices read the sheet's fator and unit.
+void TF_FichaTecnicaDetalheItem::showConsumptionLabels()
+{
+    const QString header = item().fieldByName(QStringLiteral("FATOR")).displayText() + u' '
+                           + item().fieldByName(QStringLiteral("DESC_UNIDADE_MEDIDA_FICHA_TEC")).asString();
+    DBRadioGroupConsumoPrevisto->button(0)->setText(header);
+    DBRadioGroupConsumoReal->button(0)->setText(header);
+}
+
+// The user picked a type: a group loses its colour materials at once.
+void TF_FichaTecnicaDetalheItem::chooseType()
+{
+    if (tipo() == QLatin1String("G")) {
+        try {
+            itemlookups::deleteColourMaterials(*item().database(),
+                                               item().fieldByName(QStringLiteral("ID_FICHA_TECNICA_ITEM")).value());
+        } catch (...) {
+            // The item keeps its type and its colour materials.
+            item().fieldByName(QStringLiteral("TIPO")).setValue(m_arrangedType);
+            throw;
+        }
+    }
+    KestilDBRadioGrup1Click();
+}
+
+void TF_FichaTecnicaDetalheItem::KestilDBRadioGrup1Click()
+{
+    arrangeForType();
+    if (editing())
+        emptyForType();
+}
+
+void TF_FichaTecnicaDetalheItem::arrangeForType()
+{
+    const QString type = tipo();
+    m_arrangedType = type;
+    const bool material = type == QLatin1String("M");
+    const bool group = type == QLatin1String("G");
+    PanelSequencia->setVisible(material);
+    LabelReferencia->setText(material ? QStringLiteral("Material") : group ? QStringLiteral("Descrição")
+                                                                             : QStringLiteral("Componente"));
+    DBEdit1->setFieldName(material ? QStringLiteral("CODIGO_MATERIAL")
+                                   : group ? QStringLiteral("DESCRICAO") : QStringLiteral("ID_FICHA_TECNICA_COMPONENTE"));
+    DBEdit1->setFixedWidth(group ? 355 : 71);
+    DBTextDescricao->setFieldName(material ? QStringLiteral("DESCRICAO_MATERIAL")
+                                           : QStringLiteral("DESCRICAO_FICHA_COMPONENTE"));
+    DBTextDescricao->setVisible(!group);
+    b_Pesquisa->setVisible(!group);
+    const bool component = type == QLatin1String("C");
+    DBEditUnidade->setDataReadOnly(!component);
+    DBEditUnidade->setEnabled(component);
+    b_PesquisaUnidade->setEnabled(component);
+    DBEditProcesso->setDataReadOnly(group);
+    DBEditProcesso->setEnabled(!group);
+    b_PesquisaProcesso->setEnabled(!group);
+    for (korva::ui::DbEdit *quantity : {DBEditQuantidade, DBEditConsumoReal})
+        quantity->setDataReadOnly(group);
+    PanelTipoConsumo->setVisible(!group);
+    PanelFormaConsumo->setVisible(material);
+}
+
+void TF_FichaTecnicaDetalheItem::emptyForType()
+{
+    Query &row = item();
+    auto clear = [&row](std::initializer_list<const char *> fields) {
+        for (const char *name : fields)
+            row.fieldByName(QString::fromLatin1(name)).clear();
+    };
+    const QString type = tipo();
+    if (type == QLatin1String("G")) {
+        clear({"CODIGO_MATERIAL", "DESCRICAO_MATERIAL", "DESCRICAO_FICHA_COMPONENTE", "ID_FICHA_TECNICA_COMPONENTE",
+               "CODIGO_UNIDADE_MEDIDA", "DESC_UNIDADE_MEDIDA", "ID_PROCESSO", "DESCRICAO_PROCESSO", "ID_COR",
+               "DESCRICAO_COR"});
+        row.fieldByName(QStringLiteral("QUANTIDADE")).setValue(0.0);
+        row.fieldByName(QStringLiteral("CONSUMO_REAL")).setValue(0.0);
+        return;
+    }
+    if (type == QLatin1String("M"))
+        clear({"DESCRICAO", "DESCRICAO_MATERIAL", "DESCRICAO_FICHA_COMPONENTE", "ID_FICHA_TECNICA_COMPONENTE"});
+    else
+        clear({"CODIGO_MATERIAL", "DESCRICAO_MATERIAL", "DESCRICAO"});
+    korva::db::Field &shown = row.fieldByName(QStringLiteral("DESC_UNIDADE_MEDIDA"));
+    if (shown.asString().isEmpty())
+        shown.setValue(QStringLiteral("?"));
+}
+
+void TF_FichaTecnicaDetalheItem::b_PesquisaClick()
+{
+    DBEdit1->setFocus();
+    const QString type = tipo();
+    QString statement;
+    QString target;
+    if (type == QLatin1String("M")) {
+        statement = itemlookups::materialLookup();
+        target = QStringLiteral("CODIGO_MATERIAL");
+    } else if (type == QLatin1String("C")) {
+        statement = itemlookups::componentLookup(
+            itemlookups::numberOf(item().fieldByName(QStringLiteral("ID_FICHA_TECNICA")), QStringLiteral("a ficha técnica")));
+        target = QStringLiteral("ID_FICHA_TECNICA_COMPONENTE");
+    } else {
+        return;
+    }
+    const QVariant code = F_PesquisaGlobal5->Open(statement, 1, 2, 3, pgWordSearch, {});
+    if (code.isNull())
+        return;
+    if (!editing())
+        item().edit();
+    item().fieldByName(target).setValue(code);
+    DBEdit1Exit();
+}
+
+void TF_FichaTecnicaDetalheItem::DBEdit1Exit()
+{
+    if (!editing())
+        return;
+    Query &row = item();
+    const QString type = tipo();
+    if (type == QLatin1String("M")) {
+        const itemlookups::MaterialFacts facts =
+            itemlookups::material(*row.database(), row.fieldByName(QStringLiteral("CODIGO_MATERIAL")).value());
+        row.fieldByName(QStringLiteral("DESCRICAO_MATERIAL")).setValue(facts.nome);
+        row.fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).setValue(facts.unidade);
+        row.fieldByName(QStringLiteral("DESC_UNIDADE_MEDIDA")).setValue(facts.unidade);
+    } else if (type == QLatin1String("C")) {
+        const itemlookups::ComponentFacts facts = itemlookups::component(
+            *row.database(), row.fieldByName(QStringLiteral("ID_FICHA_TECNICA_COMPONENTE")).value());
+        row.fieldByName(QStringLiteral("DESCRICAO_FICHA_COMPONENTE")).setValue(facts.descricao);
+        korva::db::Field &unit = row.fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA"));
+        const bool takesUnit = !facts.temConversao || row.state() == Query::State::Insert || unit.asString().isEmpty();
+        if (takesUnit) {
+            unit.setValue(facts.unidade);
+            row.fieldByName(QStringLiteral("DESC_UNIDADE_MEDIDA")).setValue(facts.unidade);
+        }
+        DBEditUnidade->setDataReadOnly(!facts.temConversao);
+        DBEditUnidade->setEnabled(facts.temConversao);
+        b_PesquisaUnidade->setEnabled(facts.temConversao);
+    }
+}
+
+void TF_FichaTecnicaDetalheItem::b_PesquisaUnidadeClick()
+{
+    DBEditUnidade->setFocus();
+    const QString statement =
+        tipo() == QLatin1String("C")
+            ? itemlookups::componentUnitLookup(itemlookups::numberOf(
+                  item().fieldByName(QStringLiteral("ID_FICHA_TECNICA_COMPONENTE")), QStringLiteral("o componente")))
+            : itemlookups::unitLookup();
+    const QVariant code = F_PesquisaGlobal5->Open(statement, 1, 2, 3, pgWordSearch, {});
+    if (code.isNull())
+        return;
+    if (!editing())
+        item().edit();
+    item().fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).setValue(code);
+    item().fieldByName(QStringLiteral("DESC_UNIDADE_MEDIDA")).setValue(code);
+}
+
+void TF_FichaTecnicaDetalheItem::DBEditUnidadeExit()
+{
+    if (!editing())
+        return;
+    item().fieldByName(QStringLiteral("DESC_UNIDADE_MEDIDA"))
+        .setValue(item().fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).asString());
+}
+
+void TF_FichaTecnicaDetalheItem::b_PesquisaProcessoClick()
+{
+    DBEditProcesso->setFocus();
+    const QVariant code = F_PesquisaGlobal5->Open(itemlookups::processLookup(), 1, 2, 3, pgWordSearch, {});
+    if (code.isNull())
+        return;
+    if (!editing())
+        item().edit();
+    item().fieldByName(QStringLiteral("ID_PROCESSO")).setValue(code);
+    DBEditProcessoExit();
+}
+
+void TF_FichaTecnicaDetalheItem::DBEditProcessoExit()
+{
+    if (!editing())
+        return;
+    item().fieldByName(QStringLiteral("DESCRICAO_PROCESSO"))
+        .setValue(korva::BuscaValor(QStringLiteral("korva_pcp.processo"), QStringLiteral("DESCRICAO"),
+                                    QStringLiteral("ID_PROCESSO"), QString(),
+                                    item().fieldByName(QStringLiteral("ID_PROCESSO")).value()));
+}
+
+void TF_FichaTecnicaDetalheItem::DBRadioGroupEspecieClick()
+{
+    PanelTipoEmbalagem->setVisible(item().fieldByName(QStringLiteral("ESPECIE")).asString() == QLatin1String("E"));
+}
+
+void TF_FichaTecnicaDetalheItem::DBRadioGroupFormaConsumoClick()
+{
+    DBCheckBoxGeraItemSubOp->setVisible(item().fieldByName(QStringLiteral("FORMA_CONSUMO")).asString()
+                                        == QLatin1String("R"));
+}
+
+void TF_FichaTecnicaDetalheItem::DBCheckBoxClick()
+{
+    korva::db::Field &changes = item().fieldByName(QStringLiteral("ALTERACAO_PRODUCAO"));
+    const bool ticked = changes.asFloat() == 1;
+    if (!ticked && !Q_Item_substituto.isEmpty() && item().state() != Query::State::Insert && isVisible()) {
+        korva::ui::UiServices::current().messages().error(
+            QStringLiteral("Atenção! Não é permitido desmarcar o parâmetro \"Sofrer Alteração Produção\" sem antes "
+                           "excluir os itens Substitutos!"));
+        if (!editing())
+            item().edit();
+        changes.setValue(1);
+        throw korva::ui::Abort();
+    }
+    GroupBoxSubstitutos->setVisible(ticked);
+}
+
+void TF_FichaTecnicaDetalheItem::LeSubstitutos()
+{
+    Q_Item_substituto.close();
+    Q_Item_substituto.paramByName(QStringLiteral("id_ficha_tecnica_item")).value =
+        item().fieldByName(QStringLiteral("ID_FICHA_TECNICA_ITEM")).value();
+    Q_Item_substituto.open();
+}
+
+void TF_FichaTecnicaDetalheItem::writeSubstitutes(const std::function<void()> &change)
+{
+    korva::EmTransacao(
+        *Q_Item_substituto.database(),
+        [&] {
+            change();
+            Q_Item_substituto.applyUpdates();
+        },
+        [this] {
+            if (Q_Item_substituto.state() == Query::State::Insert)
+                Q_Item_substituto.cancel();
+            Q_Item_substituto.cancelUpdates();
+        });
+    Q_Item_substituto.commitUpdates();
+}
+
+void TF_FichaTecnicaDetalheItem::b_IncluiSubstitutoClick()
+{
+    Query &row = item();
+    const QString itemId =
+        itemlookups::numberOf(row.fieldByName(QStringLiteral("ID_FICHA_TECNICA_ITEM")), QStringLiteral("o item"));
+    const korva::db::Field &material = row.fieldByName(QStringLiteral("CODIGO_MATERIAL"));
+    const QString ownMaterial = tipo() == QLatin1String("M") && !material.isNull()
+                                    ? itemlookups::numberOf(material, QStringLiteral("o material"))
+                                    : QString();
+    const QVariant code =
+        F_PesquisaGlobal5->Open(itemlookups::substituteLookup(itemId, ownMaterial), 1, 2, 3, pgWordSearch, {});
+    if (code.isNull())
+        return;
+    if (editing()) {
+        korva::ui::commitPendingEdits(this);
+        Grava();
+        Altera();
+    }
+    writeSubstitutes([&] {
+        Q_Item_substituto.append();
+        auto set = [this](const char *field, const QVariant &value) {
+            Q_Item_substituto.fieldByName(QString::fromLatin1(field)).setValue(value);
+        };
+        set("ID_FICHA_TECNICA_ITEM_SUB",
+            korva::ProximoSequencial(QStringLiteral("korva_pcp.sq_ficha_tecnica_item_sub")));
+        set("ID_FICHA_TECNICA_ITEM", row.fieldByName(QStringLiteral("ID_FICHA_TECNICA_ITEM")).value());
+        set("CODIGO_MATERIAL", code);
+        set("NOME", korva::BuscaValor(QStringLiteral("korva_mat.material"), QStringLiteral("NOME"),
+                                      QStringLiteral("CODIGO_MATERIAL"), QString(), code));
+        Q_Item_substituto.post();
+    });
+}
+
+void TF_FichaTecnicaDetalheItem::b_ExcluiSubstitutoClick()
+{
+    if (!Q_Item_substituto.isActive() || Q_Item_substituto.isEmpty())
+        return;
+    writeSubstitutes([this] { Q_Item_substituto.deleteRow(); });
+}
+
+// Saves the item as typed: the exit lookup of the field being edited does not run.
+void TF_FichaTecnicaDetalheItem::B_NovoClick()
+{
+    setTypeChoiceEditable(true);
+    korva::ui::commitPendingEdits(this);
+    Grava();
+    if (operacao != QLatin1String("N")) {
+        m_editor.AlteraItemTreeView(CurrentNode);
+        CurrentNode = nullptr;
+        operacao = QStringLiteral("N");
+    } else {
+        m_editor.IncluiItemTreeView(CurrentNode);
+    }
+    Novo();
+    FormShow(B_Novo);
+}
+
+void TF_FichaTecnicaDetalheItem::Recusa(const ItemCheckFailure &failure)
+{
+    korva::ui::UiServices::current().messages().error(failure.message);
+    if (!failure.field.isEmpty()) {
+        for (korva::ui::DbEdit *edit : findChildren<korva::ui::DbEdit *>()) {
+            if (edit->fieldName().compare(failure.field, Qt::CaseInsensitive) == 0 && canTakeFocus(edit)) {
+                edit->setFocus();
+                break;
+            }
+        }
+    }
+    throw korva::ui::Abort();
+}
+
+} // namespace korva::sheets

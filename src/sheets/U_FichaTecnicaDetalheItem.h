@@ -1,0 +1,115 @@
+#pragma once
+
+#include "C_DetailGrid5.h"
+#include "DataSource.h"
+#include "Query.h"
+#include "UpdateSql.h"
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QToolButton;
+class QTreeWidgetItem;
+
+namespace korva::ui {
+class DbCheckBox;
+class DbEdit;
+class DbGrid;
+class DbRadioGroup;
+} // namespace korva::ui
+
+namespace korva::sheets {
+
+class TF_FichaTecnicaDetalhe;
+struct ItemCheckFailure;
+
+// The item editor: one item of the edited sheet (material, group or component), what
+// it refers to, its unit, process, consumptions, species and flags, and the materials
+// that may substitute it, on the sheet editor's Q_Item. The tree commands open it.
+class TF_FichaTecnicaDetalheItem : public korva::forms::TF_DetailGrid5 {
+    Q_OBJECT
+
+public:
+    explicit TF_FichaTecnicaDetalheItem(TF_FichaTecnicaDetalhe &editor, QWidget *parent = nullptr);
+    ~TF_FichaTecnicaDetalheItem() override;
+
+    // "N" while adding items, "A" while modifying one.
+    QString operacao;
+    // The parent of the item being added (null: top level), or the node being modified.
+    QTreeWidgetItem *CurrentNode = nullptr;
+    // Read-only for a group that still has members.
+    void setTypeChoiceEditable(bool editable);
+
+    korva::ui::DbRadioGroup *KestilDBRadioGroup1;
+    QWidget *PanelSequencia;
+    korva::ui::DbEdit *DBEditSequencia;
+    QLabel *LabelReferencia;
+    korva::ui::DbEdit *DBEdit1;
+    QToolButton *b_Pesquisa;
+    korva::ui::DbEdit *DBTextDescricao;
+    korva::ui::DbEdit *DBEditUnidade;
+    QToolButton *b_PesquisaUnidade;
+    korva::ui::DbEdit *DBEditProcesso;
+    QToolButton *b_PesquisaProcesso;
+    korva::ui::DbEdit *DBTextProcesso;
+    korva::ui::DbEdit *DBEditQuantidade;
+    korva::ui::DbEdit *DBEditConsumoReal;
+    korva::ui::DbEdit *DBTextUnidadePrevisto;
+    korva::ui::DbEdit *DBTextUnidadeReal;
+    QWidget *PanelTipoConsumo;
+    korva::ui::DbRadioGroup *DBRadioGroupConsumoPrevisto;
+    korva::ui::DbRadioGroup *DBRadioGroupConsumoReal;
+    korva::ui::DbRadioGroup *DBRadioGroupEspecie;
+    QWidget *PanelTipoEmbalagem;
+    korva::ui::DbRadioGroup *DBRadioGroupTipoEmbalagem;
+    QWidget *PanelFormaConsumo;
+    korva::ui::DbRadioGroup *DBRadioGroupFormaConsumo;
+    korva::ui::DbCheckBox *DBCheckBoxAlteracaoProducao;
+    korva::ui::DbCheckBox *DBCheckBoxGeraItemSubOp;
+    QGroupBox *GroupBoxSubstitutos;
+    korva::ui::DbGrid *DBGridSubstitutos;
+    QPushButton *b_IncluiSubstituto;
+    QPushButton *b_ExcluiSubstituto;
+
+    korva::db::UpdateSql UPD_Item_substituto;
+    korva::db::Query Q_Item_substituto;
+    korva::db::DataSource DS_Item_substituto;
+
+    void FormCreate() override;
+    void FormShow(QObject *sender) override;
+    void B_NovoClick() override;
+
+    virtual void KestilDBRadioGrup1Click();
+    virtual void b_PesquisaClick();
+    virtual void DBEdit1Exit();
+    virtual void b_PesquisaUnidadeClick();
+    virtual void DBEditUnidadeExit();
+    virtual void b_PesquisaProcessoClick();
+    virtual void DBEditProcessoExit();
+    virtual void DBRadioGroupEspecieClick();
+    virtual void DBRadioGroupFormaConsumoClick();
+    virtual void DBCheckBoxClick();
+    virtual void b_IncluiSubstitutoClick();
+    virtual void b_ExcluiSubstitutoClick();
+
+    // Re-reads the substitutes of the current item.
+    void LeSubstitutos();
+    // Shows a refused check, focuses its field and ends the save silently.
+    [[noreturn]] void Recusa(const ItemCheckFailure &failure);
+
+private:
+    korva::db::Query &item() const;
+    bool editing() const;
+    QString tipo() const;
+    void buildLayout();
+    void chooseType();
+    void arrangeForType();
+    void emptyForType();
+    void showConsumptionLabels();
+    void writeSubstitutes(const std::function<void()> &change);
+
+    TF_FichaTecnicaDetalhe &m_editor;
+    QString m_arrangedType; // the type the form was last arranged for
+};
+
+} // namespace korva::sheets
