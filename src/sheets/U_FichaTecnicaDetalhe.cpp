@@ -4,6 +4,7 @@
 #include "BusyCursor.h"
 #include "C_PesquisaGlobal5.h"
 #include "ColumnTree.h"
+#include "Database.h"
 #include "DbEdit.h"
 #include "DbGrid.h"
 #include "DbRadioGroup.h"
@@ -17,6 +18,7 @@
 #include "PendingEdits.h"
 #include "DocumentFileName.h"
 #include "DocumentOpener.h"
+#include "ItemRowReader.h"
 #include "ItemRules.h"
 #include "ItemTreeBuilder.h"
 #include "ItemNodes.h"
@@ -48,6 +50,52 @@ using korva::db::Query;
 using korva::ui::GridColumn;
 
 const QString nenhum = QStringLiteral("Nenhum");
+
+// The item commands' statements and messages.
+namespace itemtree {
+const QString selecioneItem = QStringLiteral("ATENÇÃO: Selecione o item que deseja excluir !");
+const QString confirmaExclusao = QStringLiteral("Deseja excluir a opção selecionada?");
+const QString possuiSubordinados = QStringLiteral("Opção possui itens subordinados! Exclusão não permitida.");
+const QString possuiSubstitutos =
+    QStringLiteral("Atenção! Exclua os itens substitutos antes para proceder com a exclusão!");
+const QString destinoSubItem = QStringLiteral("Operação não permitida!\rO item destino é um sub-item.");
+const QString destinoNaoGrupo = QStringLiteral("Operação não permitida! \r O item destino não é um grupo.");
+const QString foraDaFicha =
+    QStringLiteral("Operação não permitida! Só é possível mover itens para um grupo desta ficha técnica.");
+const QString confirmaMover = QStringLiteral("Deseja mover este item?");
+const QStringList substitutos{QStringLiteral("select 1                                "),
+                              QStringLiteral("  from korva_pcp.ficha_tecnica_item_sub "),
+                              QStringLiteral(" where id_ficha_tecnica_item = :id_ficha_tecnica_item ")};
+const QStringList exclusao{QStringLiteral("DELETE /*PRG#7207*/ FROM korva_pcp.ficha_tecnica_item "),
+                           QStringLiteral(" WHERE id_ficha_tecnica_item = :id_ficha_tecnica_item ")};
+const QStringList subpasta{
+    QStringLiteral("SELECT /*PRG#7207*/ count(*) subpasta FROM korva_pcp.ficha_tecnica_item "),
+    QStringLiteral("WHERE id_ficha_tecnica_item = :destino"),
+    QStringLiteral("CONNECT BY PRIOR id_ficha_tecnica_item = id_ficha_tecnica_item_pai START WITH id_ficha_tecnica_item_pai = :origem")};
+const QStringList tipoDestino{QStringLiteral("select /*PRG#7207*/ tipo from korva_pcp.ficha_tecnica_item "),
+                              QStringLiteral(" where id_ficha_tecnica_item = :destino ")};
+const QStringList mover{QStringLiteral("UPDATE /*PRG#7207*/ korva_pcp.ficha_tecnica_item "),
+                        QStringLiteral("   SET id_ficha_tecnica_item_pai = :destino "),
+                        QStringLiteral(" WHERE id_ficha_tecnica_item = :origem      ")};
+// One item with the texts the item view derives, the consumption texts from its own
+// sheet; read back after the item is saved.
+const QStringList umItem{
+    QStringLiteral("SELECT /*PRG#7207*/ 0 nivel, fi.*,"),
+    QStringLiteral("decode(fi.tipo, 'C', f.descricao, 'M', m.nome, fi.descricao) descricao_item,"),
+    QStringLiteral("c.descricao descricao_cor,"),
+    QStringLiteral("nvl(decode(fi.tipo_consumo_previsto, 'U', '1 KG', f1.fator||' '||f1.codigo_unidade_medida),'?') desc_consumo_previsto,"),
+    QStringLiteral("nvl(decode(fi.tipo_consumo_real, 'P', '1 KG', 'U', '1 PC', f1.fator||' '||f1.codigo_unidade_medida),'?') desc_consumo_real"),
+    QStringLiteral("from korva_pcp.ficha_tecnica f,"),
+    QStringLiteral("korva_pcp.ficha_tecnica f1,"),
+    QStringLiteral("korva_mat.material m,"),
+    QStringLiteral("korva_pcp.cor c,"),
+    QStringLiteral("korva_pcp.ficha_tecnica_item fi"),
+    QStringLiteral("where f.id_ficha_tecnica (+)   = fi.id_ficha_tecnica_componente"),
+    QStringLiteral("and f1.id_ficha_tecnica (+)  = fi.id_ficha_tecnica"),
+    QStringLiteral("and m.codigo_material (+)    = fi.codigo_material"),
+    QStringLiteral("and c.id_cor (+)             = fi.id_cor"),
+    QStringLiteral("and fi.id_ficha_tecnica_item = :id_ficha_tecnica_item")};
+} // namespace itemtree
 
 bool isEditing(const Query &query)
 {
@@ -95,6 +143,16 @@ void attachMenu(QWidget *grid, const QList<korva::ui::WidgetKeyAction *> &items,
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(grid, &QWidget::customContextMenuRequested, grid,
                      [grid, menu](const QPoint &at) { menu->popup(grid->mapToGlobal(at)); });
+}
+
+// A moved node and everything below it change depth together.
+void shiftLevels(korva::ui::ColumnTree &tree, ItemNode *node, int delta)
+{
+    TOption option = optionOf(tree, node);
+    option.level += delta;
+    setOption(tree, node, option);
+    for (int i = 0; i < node->childCount(); ++i)
+        shiftLevels(tree, node->child(i), delta);
 }
 
 void clickIfEnabled(QAbstractButton *button)
@@ -291,7 +349,31 @@ QWidget *TF_FichaTecnicaDetalhe::buildItemsPage()
     korva::ui::connectGuarded(b_AdicionaItem, &QPushButton::clicked, this, &TF_FichaTecnicaDetalhe::b_AdicionaItemClick);
     korva::ui::connectGuarded(b_ModificaItem, &QPushButton::clicked, this, &TF_FichaTecnicaDetalhe::b_ModificaItemClick);
     korva::ui::connectGuarded(b_ExcluiItem, &QPushButton::clicked, this, &TF_FichaTecnicaDetalhe::b_ExcluiItemClick);
+    attachItemMenu();
     return page;
+}
+
+// Selection, double click, context menu and drag and drop of the item tree.
+void TF_FichaTecnicaDetalhe::attachItemMenu()
+{
+    korva::ui::connectGuarded(TreeList1, &korva::ui::ColumnTree::selectedNodeChanged, this,
+                              [this](QTreeWidgetItem *node) { TreeList1Change(node); });
+    korva::ui::connectGuarded(TreeList1, &QTreeWidget::itemDoubleClicked, this,
+                              [this] { clickIfEnabled(b_ModificaItem); });
+    korva::ui::connectGuarded(TreeList1, &korva::ui::ColumnTree::nodeDropped, this,
+                              [this](QTreeWidgetItem *origin, QTreeWidgetItem *destination) {
+                                  TreeList1DragDrop(origin, destination);
+                              });
+    using korva::ui::WidgetKeyAction;
+    attachMenu(TreeList1,
+               {new WidgetKeyAction(TreeList1, QStringLiteral("AdicionaItem1"), QStringLiteral("Adiciona"),
+                                    QKeySequence(Qt::Key_Insert), [this] { clickIfEnabled(b_AdicionaItem); },
+                                    WidgetKeyAction::Window::AlsoBindsKey),
+                new WidgetKeyAction(TreeList1, QStringLiteral("ModificaItem1"), QStringLiteral("Modifica"),
+                                    QKeySequence(Qt::Key_Return), [this] { clickIfEnabled(b_ModificaItem); }),
+                new WidgetKeyAction(TreeList1, QStringLiteral("ExcluiItem1"), QStringLiteral("Exclui"),
+                                    QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { clickIfEnabled(b_ExcluiItem); })},
+               "PopupMenuItem");
 }
 
 QWidget *TF_FichaTecnicaDetalhe::buildProcessesPage()
@@ -401,6 +483,18 @@ void TF_FichaTecnicaDetalhe::FormCreate()
     };
     F_FichaTecnicaDetalheProcesso = korva::forms::createForm<TF_FichaTecnicaDetalheProcesso>(*this);
     F_FichaTecnicaDetalheItem = korva::forms::createForm<TF_FichaTecnicaDetalheItem>(*this);
+    openItemEditor = [this](ItemEditorSession &session) {
+        TF_FichaTecnicaDetalheItem &item = *F_FichaTecnicaDetalheItem;
+        item.setTypeChoiceEditable(session.typeChoiceEditable);
+        item.operacao = session.operacao;
+        item.CurrentNode = session.CurrentNode;
+        if (session.operacao == QLatin1String("N"))
+            item.NovoRegistro(Q_Item);
+        else
+            item.AlteraRegistro(Q_Item);
+        session.operacao = item.operacao;
+        session.CurrentNode = item.CurrentNode;
+    };
     m_documents = std::make_unique<DocumentOpener>();
 }
 
@@ -415,6 +509,8 @@ void TF_FichaTecnicaDetalhe::FormShow(QObject *sender)
     // The whole bill of materials is on view, down to the last material.
     TreeList1->expandAll();
     gravou = false;
+    Popup_CurrentNode = nullptr;
+    TreeList1Change(TreeList1->selectedNode());
     if (built.stopped)
         korva::ui::UiServices::current().messages().warning(built.message);
 }
@@ -468,19 +564,206 @@ void TF_FichaTecnicaDetalhe::b_PesquisaUnidadeClick()
     sheet.fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).setValue(code);
 }
 
+// Items.
+
+void TF_FichaTecnicaDetalhe::runItemEditor(ItemEditorSession &session)
+{
+    if (!openItemEditor)
+        throw EKorvaError(QStringLiteral("O editor de itens não está disponível."));
+    openItemEditor(session);
+}
+
+// Only the sheet's own items can be changed; the items shown inside a component
+// belong to the component's sheet.
+bool TF_FichaTecnicaDetalhe::ownsNode(const QTreeWidgetItem *node) const
+{
+    return node && optionOf(*TreeList1, node).IdFichaTecnica == idFichaTecnica();
+}
+
 void TF_FichaTecnicaDetalhe::b_AdicionaItemClick()
 {
-    throw EKorvaError(QStringLiteral("A inclusão de itens ainda não está disponível nesta versão do módulo."));
+    GravaCabecalho();
+    Popup_CurrentNode = TreeList1->selectedNode();
+    const bool intoGroup =
+        ownsNode(Popup_CurrentNode) && optionOf(*TreeList1, Popup_CurrentNode).Tipo == QLatin1String("G");
+    novo_subgrupo = intoGroup ? 1 : 0;
+    ItemEditorSession session{QStringLiteral("N"), intoGroup ? Popup_CurrentNode : nullptr, true};
+    runItemEditor(session);
+    IncluiItemTreeView(session.CurrentNode);
+    LocalizaRegistro();
 }
 
 void TF_FichaTecnicaDetalhe::b_ModificaItemClick()
 {
-    throw EKorvaError(QStringLiteral("A alteração de itens ainda não está disponível nesta versão do módulo."));
+    GravaCabecalho();
+    Popup_CurrentNode = TreeList1->selectedNode() ? TreeList1->selectedNode() : TreeList1->firstNode();
+    if (!Popup_CurrentNode)
+        return;
+    novo_subgrupo = 0;
+    const TOption option = optionOf(*TreeList1, Popup_CurrentNode);
+    if (!Q_Item.locate(QStringLiteral("ID_FICHA_TECNICA_ITEM"), option.IdFichaTecnicaItem))
+        return;
+    const bool groupWithMembers = option.Tipo == QLatin1String("G") && Popup_CurrentNode->childCount() > 0;
+    ItemEditorSession session{QStringLiteral("A"), Popup_CurrentNode, !groupWithMembers};
+    runItemEditor(session);
+    if (session.operacao != QLatin1String("A"))
+        IncluiItemTreeView(nullptr);
+    else
+        AlteraItemTreeView(Popup_CurrentNode);
+    LocalizaRegistro();
 }
 
 void TF_FichaTecnicaDetalhe::b_ExcluiItemClick()
 {
-    throw EKorvaError(QStringLiteral("A exclusão de itens ainda não está disponível nesta versão do módulo."));
+    QTreeWidgetItem *selected = TreeList1->selectedNode();
+    if (!selected) {
+        korva::ui::UiServices::current().messages().error(itemtree::selecioneItem);
+        return;
+    }
+    Popup_CurrentNode = selected;
+    DeleteOption(Popup_CurrentNode);
+}
+
+void TF_FichaTecnicaDetalhe::DeleteOption(QTreeWidgetItem *CurrentNode)
+{
+    if (!CurrentNode || !b_ExcluiItem->isEnabled())
+        return;
+    korva::ui::MessageService &messages = korva::ui::UiServices::current().messages();
+    if (!messages.confirm(itemtree::confirmaExclusao))
+        return;
+    const TOption option = optionOf(*TreeList1, CurrentNode);
+    if (option.Tipo == QLatin1String("G") && CurrentNode->childCount() > 0) {
+        messages.warning(itemtree::possuiSubordinados);
+        return;
+    }
+    const korva::db::Params item{{QStringLiteral("id_ficha_tecnica_item"), option.IdFichaTecnicaItem}};
+    Query substitutes(Q_Item.database());
+    substitutes.setSql(itemtree::substitutos);
+    substitutes.paramByName(QStringLiteral("id_ficha_tecnica_item")).value = option.IdFichaTecnicaItem;
+    substitutes.open();
+    if (!substitutes.isEmpty()) {
+        messages.warning(itemtree::possuiSubstitutos);
+        return;
+    }
+    Q_Item.database()->execSql(itemtree::exclusao.join(QString()), item);
+    if (Popup_CurrentNode == CurrentNode)
+        Popup_CurrentNode = nullptr;
+    TreeList1->removeNode(CurrentNode);
+}
+
+// The item as the item view derives it, read back after it was saved.
+TOption TF_FichaTecnicaDetalhe::savedItem(double idFichaTecnicaItem) const
+{
+    Query saved(Q_Item.database());
+    saved.setSql(itemtree::umItem);
+    saved.paramByName(QStringLiteral("id_ficha_tecnica_item")).value = idFichaTecnicaItem;
+    saved.open();
+    if (saved.isEmpty())
+        throw EKorvaError(QStringLiteral("O item gravado não foi encontrado."));
+    return ItemRowReader(saved, QStringLiteral("NIVEL")).read(0).option;
+}
+
+void TF_FichaTecnicaDetalhe::expandNode(QTreeWidgetItem *node)
+{
+    const ItemTreeOutcome expanded = m_tree->expandComponent(node);
+    if (expanded.stopped)
+        korva::ui::UiServices::current().messages().warning(expanded.message);
+}
+
+void TF_FichaTecnicaDetalhe::IncluiItemTreeView(QTreeWidgetItem *ParentNode)
+{
+    if (!gravou)
+        return;
+    TOption option = savedItem(Q_Item.fieldByName(QStringLiteral("ID_FICHA_TECNICA_ITEM")).asFloat());
+    option.level = ParentNode ? optionOf(*TreeList1, ParentNode).level + 1 : 1;
+    ItemNode *node = create_node(*TreeList1, ParentNode, option);
+    gravou = false;
+    if (isComponent(option))
+        expandNode(node);
+}
+
+// The whole record is read back, so that the node shows what a rebuilt tree would.
+void TF_FichaTecnicaDetalhe::AlteraItemTreeView(QTreeWidgetItem *node)
+{
+    if (!gravou || !node)
+        return;
+    const TOption before = optionOf(*TreeList1, node);
+    TOption after = savedItem(Q_Item.fieldByName(QStringLiteral("ID_FICHA_TECNICA_ITEM")).asFloat());
+    after.level = before.level;
+    if (isComponent(before)
+        && (!isComponent(after) || after.IdFichaTecnicaComponente != before.IdFichaTecnicaComponente))
+        TreeList1->removeChildren(node);
+    setOption(*TreeList1, node, after);
+    gravou = false;
+    if (isComponent(after))
+        expandNode(node);
+}
+
+// With no node selected the buttons follow the user's rights: "Altera Item" then
+// acts on the first node and "Exclui Item" asks for a selection.
+void TF_FichaTecnicaDetalhe::TreeList1Change(QTreeWidgetItem *node)
+{
+    const bool own = !node || ownsNode(node);
+    b_ExcluiItem->setEnabled(own && !NO_Delete);
+    b_ModificaItem->setEnabled(own && !NO_Update);
+}
+
+bool TF_FichaTecnicaDetalhe::moveRefused(double origem, double destino) const
+{
+    korva::ui::MessageService &messages = korva::ui::UiServices::current().messages();
+    Query below(Q_Item.database());
+    below.setSql(itemtree::subpasta);
+    below.paramByName(QStringLiteral("destino")).value = destino;
+    below.paramByName(QStringLiteral("origem")).value = origem;
+    below.open();
+    if (below.fieldByName(QStringLiteral("SUBPASTA")).asFloat() != 0) {
+        messages.error(itemtree::destinoSubItem);
+        return true;
+    }
+    Query kind(Q_Item.database());
+    kind.setSql(itemtree::tipoDestino);
+    kind.paramByName(QStringLiteral("destino")).value = destino;
+    kind.open();
+    if (kind.fieldByName(QStringLiteral("TIPO")).asString() != QLatin1String("G")) {
+        messages.error(itemtree::destinoNaoGrupo);
+        return true;
+    }
+    return false;
+}
+
+void TF_FichaTecnicaDetalhe::TreeList1DragDrop(QTreeWidgetItem *origin, QTreeWidgetItem *destination)
+{
+    korva::ui::MessageService &messages = korva::ui::UiServices::current().messages();
+    if (!ownsNode(origin) || !ownsNode(destination)) {
+        messages.error(itemtree::foraDaFicha);
+        return;
+    }
+    const double origem = optionOf(*TreeList1, origin).IdFichaTecnicaItem;
+    const double destino = optionOf(*TreeList1, destination).IdFichaTecnicaItem;
+    if (moveRefused(origem, destino) || !messages.confirm(itemtree::confirmaMover))
+        return;
+    korva::db::Database &database = *Q_Item.database();
+    try {
+        database.startTransaction();
+        database.execSql(itemtree::mover.join(QString()),
+                         {{QStringLiteral("destino"), destino}, {QStringLiteral("origem"), origem}});
+        LocalizaRegistro();
+        database.commit();
+    } catch (const std::exception &) {
+        if (database.inTransaction())
+            database.rollback();
+        // The view may hold the move that was rolled back.
+        try {
+            LocalizaRegistro();
+        } catch (const std::exception &) {
+        }
+        return;
+    }
+    // The node follows only once the move is committed, so that the tree never
+    // shows a move the database does not hold.
+    TreeList1->moveNode(origin, destination);
+    shiftLevels(*TreeList1, origin,
+                optionOf(*TreeList1, destination).level + 1 - optionOf(*TreeList1, origin).level);
 }
 
 // Processes.
@@ -521,12 +804,6 @@ void TF_FichaTecnicaDetalhe::b_ExcluiProcessoClick()
         return;
     F_FichaTecnicaDetalheProcesso->ExcluiRegistro(Q_Processo, true, 0);
 }
-
-// Item tree refresh after the item editor: implemented with the tree commands.
-
-void TF_FichaTecnicaDetalhe::IncluiItemTreeView(QTreeWidgetItem *) {}
-
-void TF_FichaTecnicaDetalhe::AlteraItemTreeView(QTreeWidgetItem *) {}
 
 // Alternative units.
 

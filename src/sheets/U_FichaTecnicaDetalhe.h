@@ -2,9 +2,12 @@
 
 #include "C_DetailGrid5.h"
 #include "DataSource.h"
+#include "ItemEditorSession.h"
+#include "TOption.h"
 #include "Query.h"
 #include "UpdateSql.h"
 
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -89,6 +92,11 @@ public:
     bool gravou = false;
     int novo_subgrupo = 0;
 
+    // Opens the item editor modally on Q_Item (insert for "N", edit for "A") and
+    // writes back its operacao and CurrentNode when it closes. Set where the item
+    // editor is created; the item commands refuse to run while it is empty.
+    std::function<void(ItemEditorSession &)> openItemEditor;
+
     // The sheet being edited (the list's current row).
     double idFichaTecnica() const;
     TF_FichaTecnica &list() const { return m_list; }
@@ -108,6 +116,15 @@ public:
     virtual void b_AdicionaItemClick();
     virtual void b_ModificaItemClick();
     virtual void b_ExcluiItemClick();
+
+    // The item tree (kept in line with the database by every item command).
+    // Adds the node of the item current in Q_Item, just saved, under ParentNode.
+    void IncluiItemTreeView(QTreeWidgetItem *ParentNode);
+    // Refreshes the node of the item current in Q_Item, just saved.
+    void AlteraItemTreeView(QTreeWidgetItem *node);
+    void DeleteOption(QTreeWidgetItem *CurrentNode);
+    virtual void TreeList1Change(QTreeWidgetItem *node);
+    virtual void TreeList1DragDrop(QTreeWidgetItem *origin, QTreeWidgetItem *destination);
     virtual void b_AdicionaProcessoClick();
     virtual void b_ModificaProcessoClick();
     virtual void b_ExcluiProcessoClick();
@@ -126,10 +143,6 @@ public:
     // Processes.
     virtual void Q_ProcessoAfterInsert();
 
-    // The node of the item just added under ParentNode (top level when null), and the
-    // refresh of the node of the item just modified.
-    void IncluiItemTreeView(QTreeWidgetItem *ParentNode);
-    void AlteraItemTreeView(QTreeWidgetItem *Node);
 
 private:
     QLayout *buildHeader();
@@ -144,6 +157,12 @@ private:
     void writeUnits();
     bool sheetBeingEdited() const;
     QByteArray storedDocumentBytes() const;
+    void attachItemMenu();
+    void runItemEditor(ItemEditorSession &session);
+    bool ownsNode(const QTreeWidgetItem *node) const;
+    TOption savedItem(double idFichaTecnicaItem) const;
+    void expandNode(QTreeWidgetItem *node);
+    bool moveRefused(double origem, double destino) const;
 
     TF_FichaTecnica &m_list;
     std::unique_ptr<ItemTreeBuilder> m_tree;
