@@ -4,8 +4,7 @@
 #include "BenchOptions.h"
 #include "Database.h"
 #include "DatabaseError.h"
-#include "DemoGenerator.h"
-#include "SchemaScripts.h"
+#include "DemoLoad.h"
 #include "SqlEngine.h"
 #include "SqliteDataFile.h"
 
@@ -104,10 +103,7 @@ void BenchDatabase::openPostgres(const BenchOptions &options, QTextStream &log)
                              .arg(sheets)
                              .arg(options.sheets));
     if (sheets <= 0) {
-        log << "generating " << options.sheets << " sheets (seed " << options.seed << ") into the PostgreSQL database ..."
-            << Qt::endl;
-        korva::schema::createSchema(*m_db);
-        korva::demo::loadDemo(*m_db, {options.sheets, options.seed});
+        createDemoDatabase(*m_db, options.sheets, options.seed, log);
     } else {
         log << "reusing the PostgreSQL database's " << sheets << " sheets (its seed cannot be checked)" << Qt::endl;
     }

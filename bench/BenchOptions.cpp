@@ -13,7 +13,14 @@ constexpr int quickSheets = 400;
 constexpr int quickRepetitions = 3;
 
 struct OptionSet {
-    QCommandLineOption quick{QStringLiteral("quick"), QStringLiteral("Every scenario on small sizes, no figure judged.")};
+    QCommandLineOption quick{QStringLiteral("quick"),
+                             QStringLiteral("Every scenario on small sizes, no figure judged (unless --check).")};
+    QCommandLineOption check{QStringLiteral("check"),
+                             QStringLiteral("Judge every goal and exit with status 1, naming each goal missed.")};
+    QCommandLineOption goalScale{QStringLiteral("goal-scale"),
+                                 QStringLiteral("Multiply every goal's limit by this factor (default 1); for testing "
+                                                "--check: 0.001 makes every goal out of reach."),
+                                 QStringLiteral("factor")};
     QCommandLineOption database{QStringLiteral("database"),
                                 QStringLiteral("sqlite:PATH (reused when it holds the requested data, otherwise "
                                                "generated into it) or postgresql://... (default: a temporary SQLite file)."),
@@ -32,7 +39,7 @@ struct OptionSet {
     {
         parser.setApplicationDescription(
             QStringLiteral("Measures the data layer beside its lower bound, in one process and one run."));
-        parser.addOptions({quick, database, sheets, repetitions, seed, scenario, help});
+        parser.addOptions({quick, check, goalScale, database, sheets, repetitions, seed, scenario, help});
     }
 };
 
@@ -60,6 +67,13 @@ BenchOptions BenchOptions::parse(const QStringList &arguments)
     BenchOptions options;
     options.help = parser.isSet(set.help);
     options.quick = parser.isSet(set.quick);
+    options.check = parser.isSet(set.check);
+    if (parser.isSet(set.goalScale)) {
+        bool ok = false;
+        options.goalScale = parser.value(set.goalScale).toDouble(&ok);
+        if (!ok || !(options.goalScale > 0))
+            throw BenchError(QStringLiteral("--goal-scale needs a number above 0, not '%1'").arg(parser.value(set.goalScale)));
+    }
     options.seed = korva::demo::DemoOptions{}.seed;
     if (options.quick) {
         options.sheets = quickSheets;

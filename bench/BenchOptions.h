@@ -7,7 +7,9 @@ namespace korva::bench {
 
 // The command line of korva-bench.
 struct BenchOptions {
-    bool quick = false;      // every scenario on small sizes; no figure is judged
+    bool quick = false;      // every scenario on small sizes; no figure is judged unless check
+    bool check = false;      // judge every goal; a missed one makes the run fail
+    double goalScale = 1;    // multiplies every goal's limit (testing the check)
     bool help = false;
     QString database;        // sqlite:PATH or postgresql://...; empty: a temporary SQLite file
     int sheets = 100000;

@@ -4,7 +4,10 @@
 
 namespace korva::bench {
 
-BenchReport::BenchReport(QTextStream &out, bool judgeGoals, Clock clock) : m_out(out), m_judge(judgeGoals), m_clock(clock) {}
+BenchReport::BenchReport(QTextStream &out, bool judgeGoals, double goalScale, Clock clock)
+    : m_out(out), m_judge(judgeGoals), m_goalScale(goalScale), m_clock(clock)
+{
+}
 
 QString BenchReport::clockName(Clock clock)
 {
@@ -52,9 +55,12 @@ void BenchReport::goal(const QString &what, double value, double limit, const QS
         m_out.flush();
         return;
     }
-    const bool met = value <= limit;
-    m_goals.push_back({what, valueText, met});
-    m_out << "   goal " << what << ": " << valueText << (met ? "  met" : "  MISSED") << '\n';
+    const double scaled = limit * m_goalScale;
+    const bool met = value <= scaled;
+    const QString scaling = m_goalScale == 1 ? QString()
+                                             : QStringLiteral(" [limit scaled by %1: %2]").arg(m_goalScale).arg(scaled);
+    m_goals.push_back({what + scaling, valueText, met});
+    m_out << "   goal " << what << scaling << ": " << valueText << (met ? "  met" : "  MISSED") << '\n';
     m_out.flush();
 }
 
@@ -75,6 +81,15 @@ void BenchReport::summary()
     for (const QString &f : m_failures)
         m_out << "   FAILED  " << f << '\n';
     m_out.flush();
+}
+
+QStringList BenchReport::missedGoals() const
+{
+    QStringList missed;
+    for (const Goal &g : m_goals)
+        if (!g.met)
+            missed << g.what + QStringLiteral(": ") + g.valueText;
+    return missed;
 }
 
 QString BenchReport::duration(double seconds)

@@ -3,6 +3,7 @@
 #include "Stopwatch.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTextStream>
 #include <vector>
 
@@ -11,11 +12,12 @@ namespace korva::bench {
 class Samples;
 
 // What a run prints: timings with their ratio to the lower bound, memory figures
-// and the goals of the issue. A quick run prints the figures but judges none.
-// Ratios are taken on one clock (the other is shown beside it).
+// and the goals they are held to. A quick run prints the figures but judges none
+// unless asked to. Ratios are taken on one clock (the other is shown beside it).
 class BenchReport {
 public:
-    BenchReport(QTextStream &out, bool judgeGoals, Clock clock);
+    // goalScale multiplies every limit (1: the goals as they stand).
+    BenchReport(QTextStream &out, bool judgeGoals, double goalScale, Clock clock);
 
     Clock clock() const { return m_clock; }
     static QString clockName(Clock clock);
@@ -26,12 +28,14 @@ public:
     void bound(const QString &label, const Samples &samples);
     // A measured side; returns its median divided by the bound's.
     double timing(const QString &label, const Samples &samples, const Samples &bound);
-    // A goal: value <= limit. Judged only in a full run.
+    // A goal: value <= limit (times the goal scale), unless goals are not judged.
     void goal(const QString &what, double value, double limit, const QString &valueText);
     // A scenario that could not run to its end.
     void failure(const QString &scenario, const QString &message);
     void summary();
     bool failed() const { return !m_failures.empty(); }
+    // Each goal missed, as "what: value".
+    QStringList missedGoals() const;
 
     static QString duration(double seconds);
     static QString bytes(double count);
@@ -47,6 +51,7 @@ private:
 
     QTextStream &m_out;
     bool m_judge;
+    double m_goalScale;
     Clock m_clock;
     std::vector<Goal> m_goals;
     std::vector<QString> m_failures;

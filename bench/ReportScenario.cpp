@@ -288,8 +288,9 @@ qint64 fileSize(const QString &file)
     return QFileInfo(file).size();
 }
 
+// Returns the ratio of layout + PDF to the lower bound.
 template <typename Produce>
-void compare(BenchContext &c, const QString &what, Produce produce, const QTemporaryDir &dir)
+double compare(BenchContext &c, const QString &what, Produce produce, const QTemporaryDir &dir)
 {
     const QString engineFile = dir.filePath(what + QStringLiteral(".pdf"));
     const QString plainFile = dir.filePath(what + QStringLiteral("-plain.pdf"));
@@ -317,8 +318,14 @@ void compare(BenchContext &c, const QString &what, Produce produce, const QTempo
         engine.add(engineClock.lap());
     }
     c.report.bound(QStringLiteral("QPdfWriter alone, the same text lines"), bound);
-    c.report.timing(what + QStringLiteral(": layout + PDF"), engine, bound);
+    const double ratio = c.report.timing(what + QStringLiteral(": layout + PDF"), engine, bound);
     c.report.timing(what + QStringLiteral(": layout alone"), layoutOnly, bound);
+    return ratio;
+}
+
+void pdfGoal(BenchContext &c, const QString &what, double ratio)
+{
+    c.report.goal(what + QStringLiteral(" to PDF <= 3x the lower bound"), ratio, 3.0, BenchReport::ratio(ratio));
 }
 
 int rowsPerPage(korva::db::Database &db)
@@ -349,14 +356,16 @@ void ReportScenario::run(BenchContext &c)
     if (rows < perPage * pages)
         c.report.note(QStringLiteral("the data set has only %1 sheets: fewer pages than %2").arg(rows).arg(pages));
     ListGrid list(db, lastRow);
-    compare(c, QStringLiteral("listing"), [&list](const QString &file) { return listing(list, file); }, dir);
+    pdfGoal(c, QStringLiteral("check listing"),
+            compare(c, QStringLiteral("listing"), [&list](const QString &file) { return listing(list, file); }, dir));
 
     const auto [lastSheet, sheets] = firstSheets(db, pages);
     c.report.title(QStringLiteral("banded report to PDF: %1 sheets a page each, products and items stacked, %2 runs of each side")
                        .arg(sheets)
                        .arg(c.options.repetitions));
     SheetReport report(db, lastSheet);
-    compare(c, QStringLiteral("sheet report"), [&report](const QString &file) { return report.produce(file); }, dir);
+    pdfGoal(c, QStringLiteral("sheet report"),
+            compare(c, QStringLiteral("sheet report"), [&report](const QString &file) { return report.produce(file); }, dir));
 }
 
 } // namespace korva::bench

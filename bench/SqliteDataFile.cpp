@@ -2,9 +2,7 @@
 
 #include "BenchError.h"
 #include "Database.h"
-#include "DemoGenerator.h"
-#include "Samples.h"
-#include "SchemaScripts.h"
+#include "DemoLoad.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -114,19 +112,16 @@ void SqliteDataFile::generate(QTextStream &log) const
 {
     const QString part = m_path + QStringLiteral(".part");
     QFile::remove(part);
-    log << "generating " << m_sheets << " sheets (seed " << m_seed << ") into " << m_path << " ..." << Qt::endl;
-    const Stopwatch clock;
+    log << "the data goes to " << m_path << Qt::endl;
     {
         GeneratorConnection connection(part);
-        korva::schema::createSchema(connection.db());
-        korva::demo::loadDemo(connection.db(), {m_sheets, m_seed});
+        createDemoDatabase(connection.db(), m_sheets, m_seed, log);
         connection.exec(QStringLiteral("PRAGMA user_version = %1").arg(qint32(m_seed)));
         connection.exec(QStringLiteral("PRAGMA application_id = %1").arg(benchApplicationId));
     }
     QFile::remove(m_path);
     if (!QFile::rename(part, m_path))
         throw BenchError(QStringLiteral("cannot put the generated data at %1").arg(m_path));
-    log << "generated in " << QString::number(clock.seconds(), 'f', 1) << " s" << Qt::endl;
 }
 
 } // namespace korva::bench

@@ -26,7 +26,8 @@ struct StatementFigures {
     QString name;
     int characters = 0;
     double cold = 0;
-    double cached = 0;
+    double cached = 0;     // the same QString again: the cache knows its data by address
+    double cachedCopy = 0; // an equal text with data of its own: the cache hashes it
     double execute = 0;
     QString error;
 };
@@ -44,6 +45,17 @@ void execute(korva::db::Database &db, const QString &text, const korva::db::Para
     while (cursor->next())
         for (int i = 0; i < columns; ++i)
             cursor->value(i);
+}
+
+// Equal texts with data of their own, as a statement built afresh (a search dialog's,
+// a sort or filter section) reaches the cache.
+std::vector<QString> deepCopies(const QString &text, int count)
+{
+    std::vector<QString> copies;
+    copies.reserve(size_t(count));
+    for (int i = 0; i < count; ++i)
+        copies.emplace_back(text.constData(), text.size());
+    return copies;
 }
 
 Lap timedExecution(korva::db::Database &db, const QString &text, const korva::db::Params &params, bool returnsRows)
@@ -76,7 +88,7 @@ StatementFigures measure(korva::db::Database &db, const ModuleStatement &stateme
     const bool returnsRows =
         translation->kind == korva::db::Translation::Kind::Statement && translation->sql.returnsRows;
 
-    Samples cold, cached, executed;
+    Samples cold, cached, cachedCopy, executed;
     timedExecution(db, text, params, returnsRows); // warm-up: the engine's statement cache, the pages
     for (int i = 0; i < runs; ++i) {
         korva::db::OracleTranslator fresh(db.engine().dialect(), &db.engine());
@@ -90,10 +102,17 @@ StatementFigures measure(korva::db::Database &db, const ModuleStatement &stateme
             warm.translate(text);
         cached.addPerCall(cachedClock.lap(), cachedBatch);
 
+        const std::vector<QString> copies = deepCopies(text, cachedBatch);
+        const Stopwatch copyClock;
+        for (const QString &copy : copies)
+            warm.translate(copy);
+        cachedCopy.addPerCall(copyClock.lap(), cachedBatch);
+
         executed.add(timedExecution(db, text, params, returnsRows).less(overhead));
     }
     figures.cold = cold.median(clock);
     figures.cached = cached.median(clock);
+    figures.cachedCopy = cachedCopy.median(clock);
     figures.execute = executed.median(clock);
     return figures;
 }
@@ -109,11 +128,31 @@ void printFigures(BenchReport &report, const StatementFigures &f)
         report.note(f.name.leftJustified(30) + QStringLiteral(" ERROR: ") + f.error);
         return;
     }
-    report.note(QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+    report.note(QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9")
                     .arg(f.name.leftJustified(30), QString::number(f.characters).rightJustified(5),
                          BenchReport::duration(f.cold).rightJustified(10), BenchReport::duration(f.cached).rightJustified(10),
+                         BenchReport::duration(f.cachedCopy).rightJustified(10),
                          BenchReport::duration(f.execute).rightJustified(10), percent(f.cached, f.execute).rightJustified(9),
-                         percent(f.cold, f.execute).rightJustified(10)));
+                         percent(f.cachedCopy, f.execute).rightJustified(9), percent(f.cold, f.execute).rightJustified(10)));
+}
+
+struct WorstShare {
+    double share = 0;
+    QString name;
+};
+
+// The statement whose cached lookup costs the largest share of its execution.
+WorstShare worstShare(const std::vector<StatementFigures> &all, double StatementFigures::*cached)
+{
+    WorstShare worst;
+    for (const StatementFigures &f : all) {
+        if (!f.error.isEmpty() || f.execute <= 0)
+            continue;
+        const double share = f.*cached / f.execute;
+        if (share > worst.share)
+            worst = {share, f.name};
+    }
+    return worst;
 }
 
 } // namespace
@@ -124,7 +163,8 @@ void TranslationScenario::run(BenchContext &c)
     const int runs = std::max(c.options.repetitions, 5);
     const Lap overhead = Stopwatch::overhead();
     c.report.title(QStringLiteral("translation: every statement of the module, cold and cached, against executing it "
-                                  "(median %1 time of %2 runs; a cached lookup is timed in batches of %3)")
+                                  "(median %1 time of %2 runs; a cached lookup is timed in batches of %3, by the same "
+                                  "text again and by a fresh equal copy of it each lookup)")
                        .arg(BenchReport::clockName(c.report.clock()))
                        .arg(runs)
                        .arg(cachedBatch));
@@ -132,10 +172,11 @@ void TranslationScenario::run(BenchContext &c)
                       .arg(BenchReport::duration(overhead.cpu), BenchReport::duration(overhead.wall)));
     const SampleValues samples(db);
     const std::vector<ModuleStatement> statements = ModuleStatementSet::all(samples);
-    c.report.note(QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+    c.report.note(QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9")
                       .arg(QStringLiteral("statement").leftJustified(30), QStringLiteral("chars"),
-                           QStringLiteral("cold").rightJustified(10), QStringLiteral("cached").rightJustified(10),
-                           QStringLiteral("execute").rightJustified(10), QStringLiteral("cached/ex").rightJustified(9),
+                           QStringLiteral("cold").rightJustified(10), QStringLiteral("same text").rightJustified(10),
+                           QStringLiteral("copy").rightJustified(10), QStringLiteral("execute").rightJustified(10),
+                           QStringLiteral("same/ex").rightJustified(9), QStringLiteral("copy/ex").rightJustified(9),
                            QStringLiteral("cold/ex").rightJustified(10)));
 
     db.startTransaction(); // whatever a statement writes is undone at the end
@@ -155,29 +196,27 @@ void TranslationScenario::run(BenchContext &c)
     }
     db.rollback();
 
-    double worst = 0;
-    QString worstName;
+    const WorstShare same = worstShare(all, &StatementFigures::cached);
+    const WorstShare copy = worstShare(all, &StatementFigures::cachedCopy);
     int within = 0;
     int measured = 0;
     for (const StatementFigures &f : all) {
         if (!f.error.isEmpty() || f.execute <= 0)
             continue;
         ++measured;
-        const double share = f.cached / f.execute;
-        if (share <= 0.01)
+        if (std::max(f.cached, f.cachedCopy) / f.execute <= 0.01)
             ++within;
-        if (share > worst) {
-            worst = share;
-            worstName = f.name;
-        }
     }
-    c.report.note(QStringLiteral("%1 of %2 statements translate from the cache in <= 1 % of their execution; "
-                                 "the largest share: %3 (%4)")
+    c.report.note(QStringLiteral("%1 of %2 statements translate from the cache in <= 1 % of their execution by either "
+                                 "path; the largest share: %3 (%4) by the same text, %5 (%6) by a fresh equal copy")
                       .arg(within)
                       .arg(measured)
-                      .arg(percent(worst, 1.0), worstName));
-    c.report.goal(QStringLiteral("cached translation <= 1 % of executing, every statement"), worst, 0.01,
-                  percent(worst, 1.0) + QStringLiteral(" at worst (") + worstName + QLatin1Char(')'));
+                      .arg(percent(same.share, 1.0), same.name, percent(copy.share, 1.0), copy.name));
+    // The worse of the two paths is the figure judged.
+    const WorstShare &worst = copy.share > same.share ? copy : same;
+    c.report.goal(QStringLiteral("cached translation <= 1 % of executing, every statement, both paths"), worst.share, 0.01,
+                  percent(worst.share, 1.0) + QStringLiteral(" at worst (") + worst.name
+                      + (&worst == &copy ? QStringLiteral(", fresh equal copy)") : QStringLiteral(", same text)")));
     if (errors > 0)
         throw BenchError(QStringLiteral("%1 statement(s) did not run; see ERROR above").arg(errors));
 }

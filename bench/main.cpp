@@ -62,7 +62,9 @@ int run(const BenchOptions &options, QTextStream &out)
     const Clock clock = database.dialect() == korva::db::Dialect::Sqlite ? Clock::Cpu : Clock::Wall;
     out << "ratios on the " << (clock == Clock::Cpu ? "CPU time of this thread" : "wall clock")
         << "; the other clock in parentheses\n";
-    BenchReport report(out, !options.quick, clock);
+    BenchReport report(out, !options.quick || options.check, options.goalScale, clock);
+    if (options.goalScale != 1)
+        out << "every goal's limit is scaled by " << options.goalScale << '\n';
     BenchContext context{options, database, *baseline, report};
     for (const auto &scenario : ScenarioList::all()) {
         if (!options.runs(scenario->name()))
@@ -74,7 +76,13 @@ int run(const BenchOptions &options, QTextStream &out)
         }
     }
     report.summary();
-    return report.failed() ? 1 : 0;
+    const QStringList missed = options.check ? report.missedGoals() : QStringList();
+    if (!missed.isEmpty()) {
+        out << "\nkorva-bench --check: " << missed.size() << " goal(s) missed\n";
+        for (const QString &goal : missed)
+            out << "   missed: " << goal << '\n';
+    }
+    return report.failed() || !missed.isEmpty() ? 1 : 0;
 }
 
 } // namespace

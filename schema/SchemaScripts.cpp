@@ -5,6 +5,7 @@
 #include "SqlEngine.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QString>
 
 namespace korva::schema {
@@ -29,6 +30,20 @@ QStringList scriptsFor(korva::db::Dialect dialect)
         QStringLiteral("Não há scripts de criação do banco para este tipo de banco de dados."));
 }
 
+// The engine's own statement that sets a sequence: SQLite keeps them in a table.
+QString sequenceStatement(korva::db::Dialect dialect, const QString &sequence, qint64 lastValue)
+{
+    static const QRegularExpression plain(QStringLiteral("^[a-z_][a-z0-9_]*\\.[a-z_][a-z0-9_]*$"));
+    const QString name = sequence.toLower();
+    if (!plain.match(name).hasMatch())
+        throw korva::db::DatabaseError(QStringLiteral("'%1' is no sequence name").arg(sequence));
+    if (dialect == korva::db::Dialect::Sqlite)
+        return QStringLiteral("UPDATE \"sys.sequences\" SET LAST_VALUE = %2 WHERE NAME = '%1'").arg(name).arg(lastValue);
+    if (dialect == korva::db::Dialect::Postgres)
+        return QStringLiteral("SELECT setval('%1', %2)").arg(name).arg(lastValue);
+    throw korva::db::DatabaseError(QStringLiteral("no way to set sequence %1 on this engine").arg(sequence));
+}
+
 } // namespace
 
 void createSchema(korva::db::Database &db)
@@ -41,6 +56,12 @@ void createSchema(korva::db::Database &db)
             engine.runScript(readScript(script));
     });
     engine.refreshCatalog();
+}
+
+void setSequence(korva::db::Database &db, const QString &sequence, qint64 lastValue)
+{
+    korva::db::SqlEngine &engine = db.engine();
+    engine.runScript(sequenceStatement(engine.dialect(), sequence, lastValue));
 }
 
 void runInOneTransaction(korva::db::Database &db, const std::function<void()> &work)

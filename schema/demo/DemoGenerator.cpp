@@ -1,8 +1,8 @@
 #include "DemoGenerator.h"
 
 #include "Database.h"
-#include "FieldKind.h"
-#include "Params.h"
+#include "DemoKeys.h"
+#include "DemoRows.h"
 #include "SchemaScripts.h"
 
 #include <QBuffer>
@@ -23,8 +23,6 @@ namespace korva::demo {
 namespace {
 
 using korva::db::Database;
-using korva::db::FieldKind;
-using korva::db::Params;
 
 // Product lines of the demo factory; a sheet takes the materials of its line.
 enum Domain : int { Furniture = 1, Textile = 2, Lighting = 4, AnyDomain = 7, Packaging = 8 };
@@ -303,13 +301,26 @@ QByteArray pdfDocument(const QString &title, const QString &subtitle)
     return pdf;
 }
 
-// Plans and writes the demo data. Components form chains of five tiers: a
+// Plans the demo data and hands its rows over to be written in bulk (DemoRows);
+// keys come from the sequences through DemoKeys. Components form chains of five tiers: a
 // component of tier k > 0 contains the component written just before it (tier
 // k - 1), so every chain nests five sheets deep and never loops. Component 0 is a
 // packaging kit that every third finished product uses.
 class DemoGenerator {
 public:
-    DemoGenerator(Database &db, const DemoOptions &options) : m_db(db), m_options(options), m_random(options.seed) {}
+    DemoGenerator(Database &db, const DemoOptions &options)
+        : m_options(options),
+          m_random(options.seed),
+          m_rows(db),
+          m_sheetKeys(db, QStringLiteral("korva_pcp.sq_ficha_tecnica")),
+          m_itemKeys(db, QStringLiteral("korva_pcp.sq_ficha_tecnica_item")),
+          m_sheetUnitKeys(db, QStringLiteral("korva_pcp.sq_ficha_tecnica_unidade")),
+          m_sheetColourKeys(db, QStringLiteral("korva_pcp.sq_ficha_tecnica_cor")),
+          m_sheetProcessKeys(db, QStringLiteral("korva_pcp.sq_ficha_tecnica_processo")),
+          m_substituteKeys(db, QStringLiteral("korva_pcp.sq_ficha_tecnica_item_sub")),
+          m_itemColourKeys(db, QStringLiteral("korva_pcp.sq_ficha_tecnica_item_cor"))
+    {
+    }
 
     void run()
     {
@@ -327,6 +338,10 @@ public:
             writeItems(m_sheets[size_t(i)], i);
         }
         writeProducts();
+        m_rows.flush();
+        for (DemoKeys *keys : {&m_sheetKeys, &m_itemKeys, &m_sheetUnitKeys, &m_sheetColourKeys, &m_sheetProcessKeys,
+                               &m_substituteKeys, &m_itemColourKeys})
+            keys->finish();
     }
 
 private:
@@ -376,24 +391,11 @@ private:
         return values[size_t(below(int(N)))];
     }
 
-    // ------------------------------------------------------------ statements
-    qint64 nextValue(const QString &sql)
-    {
-        auto cursor = m_db.openQuery(sql);
-        cursor->next();
-        return cursor->value(0).toLongLong();
-    }
-
-    void exec(const QString &sql, const Params &params) { m_db.execSql(sql, params); }
-
     // ------------------------------------------------------------ masters
     void writeUnits()
     {
-        const QString sql = QStringLiteral("INSERT INTO korva_mat.unidade_medida (codigo_unidade_medida, descricao) "
-                                           "VALUES (:codigo_unidade_medida, :descricao)");
         for (const NamedCode &unit : kUnits)
-            exec(sql, {{QStringLiteral("CODIGO_UNIDADE_MEDIDA"), text(unit.code)},
-                       {QStringLiteral("DESCRICAO"), text(unit.description)}});
+            m_rows.add(DemoRows::Units, {text(unit.code), text(unit.description)});
     }
 
     int materialCount() const { return std::clamp(100 + m_options.sheets, 200, 20000); }
@@ -401,8 +403,6 @@ private:
     // Every family and variant once, then further references of the same kinds.
     void writeMaterials()
     {
-        const QString sql = QStringLiteral("INSERT INTO korva_mat.material (codigo_material, nome, codigo_unidade_medida) "
-                                           "VALUES (:codigo_material, :nome, :codigo_unidade_medida)");
         const int families = int(std::size(kFamilies));
         m_byFamily.assign(size_t(families), {});
         const int total = materialCount();
@@ -414,9 +414,7 @@ private:
                     if (round > 0)
                         name += QStringLiteral(" - Ref. %1").arg(round + 1);
                     const Material material{10001 + qint64(m_materials.size()), f, text(family.unit)};
-                    exec(sql, {{QStringLiteral("CODIGO_MATERIAL"), material.code},
-                               {QStringLiteral("NOME"), name},
-                               {QStringLiteral("CODIGO_UNIDADE_MEDIDA"), material.unit}});
+                    m_rows.add(DemoRows::Materials, {material.code, name, material.unit});
                     m_byFamily[size_t(f)].push_back(int(m_materials.size()));
                     m_materials.push_back(material);
                 }
@@ -426,51 +424,29 @@ private:
 
     void writeColours()
     {
-        const QString sql = QStringLiteral("INSERT INTO korva_pcp.cor (id_cor, descricao) VALUES (:id_cor, :descricao)");
         for (int i = 0; i < int(std::size(kColours)); ++i)
-            exec(sql, {{QStringLiteral("ID_COR"), i + 1}, {QStringLiteral("DESCRICAO"), text(kColours[i])}});
+            m_rows.add(DemoRows::Colours, {i + 1, text(kColours[i])});
     }
 
     void writeProcesses()
     {
-        const QString sql = QStringLiteral("INSERT INTO korva_pcp.processo (id_processo, descricao) "
-                                           "VALUES (:id_processo, :descricao)");
         for (int i = 0; i < int(std::size(kProcesses)); ++i)
-            exec(sql, {{QStringLiteral("ID_PROCESSO"), i + 1},
-                       {QStringLiteral("DESCRICAO"), text(kProcesses[i].description)}});
+            m_rows.add(DemoRows::Processes, {i + 1, text(kProcesses[i].description)});
     }
 
     void writeCompanies()
     {
-        const QString sql = QStringLiteral(
-            "INSERT INTO korva_fis.empresa (codigo_empresa, razao_social, nome_fantasia, cnpj, inscricao_estadual, "
-            "endereco, cidade, uf, telefone, logotipo) VALUES (:codigo_empresa, :razao_social, :nome_fantasia, :cnpj, "
-            ":inscricao_estadual, :endereco, :cidade, :uf, :telefone, :logotipo)");
-        for (const Company &company : kCompanies) {
-            Params params{{QStringLiteral("CODIGO_EMPRESA"), company.code},
-                          {QStringLiteral("RAZAO_SOCIAL"), text(company.name)},
-                          {QStringLiteral("NOME_FANTASIA"), text(company.tradeName)},
-                          {QStringLiteral("CNPJ"), text(company.cnpj)},
-                          {QStringLiteral("INSCRICAO_ESTADUAL"), text(company.stateRegistration)},
-                          {QStringLiteral("ENDERECO"), text(company.address)},
-                          {QStringLiteral("CIDADE"), text(company.city)},
-                          {QStringLiteral("UF"), text(company.state)},
-                          {QStringLiteral("TELEFONE"), text(company.phone)}};
-            params.set(QStringLiteral("LOGOTIPO"), logoPng(company.primary, company.secondary), FieldKind::Blob);
-            exec(sql, params);
-        }
+        for (const Company &company : kCompanies)
+            m_rows.add(DemoRows::Companies,
+                       {company.code, text(company.name), text(company.tradeName), text(company.cnpj),
+                        text(company.stateRegistration), text(company.address), text(company.city), text(company.state),
+                        text(company.phone), logoPng(company.primary, company.secondary)});
     }
 
     void writeUsers()
     {
-        const QString sql = QStringLiteral("INSERT INTO korva.usuario (login, nome, no_insert, no_update, no_delete) "
-                                           "VALUES (:login, :nome, :no_insert, :no_update, :no_delete)");
         for (const User &user : kUsers)
-            exec(sql, {{QStringLiteral("LOGIN"), text(user.login)},
-                       {QStringLiteral("NOME"), text(user.name)},
-                       {QStringLiteral("NO_INSERT"), user.noInsert},
-                       {QStringLiteral("NO_UPDATE"), user.noUpdate},
-                       {QStringLiteral("NO_DELETE"), user.noDelete}});
+            m_rows.add(DemoRows::Users, {text(user.login), text(user.name), user.noInsert, user.noUpdate, user.noDelete});
     }
 
     // ------------------------------------------------------------ planning
@@ -596,66 +572,32 @@ private:
     // ------------------------------------------------------------ sheets
     void writeSheet(Sheet &sheet)
     {
-        const QString sql = QStringLiteral(
-            "INSERT INTO korva_pcp.ficha_tecnica (id_ficha_tecnica, codigo_ficha_tecnica, tipo, descricao, "
-            "codigo_unidade_medida, fator, caminho_documento, id_cor) VALUES (:id_ficha_tecnica, :codigo_ficha_tecnica, "
-            ":tipo, :descricao, :codigo_unidade_medida, :fator, :caminho_documento, :id_cor)");
         // A new sheet takes its key as its code, as the sheet list does.
-        sheet.id = nextValue(m_nextSheetSql);
+        sheet.id = m_sheetKeys.next();
         const QString path = sheet.document
                                  ? QStringLiteral("\\\\srv-engenharia\\fichas\\FT-%1.pdf").arg(sheet.id, 6, 10, QLatin1Char('0'))
                                  : QString();
         const QVariant colour = !sheet.colours.empty() && chance(25) ? QVariant(sheet.colours.front()) : QVariant();
-        exec(sql, {{QStringLiteral("ID_FICHA_TECNICA"), sheet.id},
-                   {QStringLiteral("CODIGO_FICHA_TECNICA"), sheet.id},
-                   {QStringLiteral("TIPO"), sheet.component ? QStringLiteral("C") : QStringLiteral("P")},
-                   {QStringLiteral("DESCRICAO"), sheet.description},
-                   {QStringLiteral("CODIGO_UNIDADE_MEDIDA"), sheet.unit},
-                   {QStringLiteral("FATOR"), sheet.factor},
-                   {QStringLiteral("CAMINHO_DOCUMENTO"), path.isEmpty() ? QVariant() : QVariant(path)},
-                   {QStringLiteral("ID_COR"), colour}});
-        if (sheet.document)
-            writeDocument(sheet);
-    }
-
-    void writeDocument(const Sheet &sheet)
-    {
-        const QString sql = QStringLiteral(" UPDATE KORVA_PCP.FICHA_TECNICA    SET ARQUIVO_PDF = :ARQUIVO_PDF "
-                                           "  WHERE ID_FICHA_TECNICA = :ID_FICHA_TECNICA ");
-        Params params{{QStringLiteral("ID_FICHA_TECNICA"), sheet.id}};
-        params.set(QStringLiteral("ARQUIVO_PDF"),
-                   pdfDocument(QStringLiteral("Ficha Técnica %1").arg(sheet.id), sheet.description), FieldKind::Blob);
-        exec(sql, params);
+        const QVariant document = sheet.document
+                                      ? QVariant(pdfDocument(QStringLiteral("Ficha Técnica %1").arg(sheet.id), sheet.description))
+                                      : QVariant();
+        m_rows.add(DemoRows::Sheets, {sheet.id, sheet.id, sheet.component ? QStringLiteral("C") : QStringLiteral("P"),
+                                      sheet.description, sheet.unit, sheet.factor,
+                                      path.isEmpty() ? QVariant() : QVariant(path), document, colour});
     }
 
     void writeSheetDetails(const Sheet &sheet)
     {
-        const QString unitSql = QStringLiteral(
-            "INSERT INTO korva_pcp.ficha_tecnica_unidade (id_ficha_tecnica_unidade, id_ficha_tecnica, "
-            "codigo_unidade_medida, fator) VALUES (korva_pcp.sq_ficha_tecnica_unidade.NEXTVAL, :id_ficha_tecnica, "
-            ":codigo_unidade_medida, :fator)");
         for (const AlternativeUnit &unit : sheet.alternativeUnits)
-            exec(unitSql, {{QStringLiteral("ID_FICHA_TECNICA"), sheet.id},
-                           {QStringLiteral("CODIGO_UNIDADE_MEDIDA"), text(unit.unit)},
-                           {QStringLiteral("FATOR"), unit.factor}});
-        const QString colourSql = QStringLiteral(
-            "INSERT INTO korva_pcp.ficha_tecnica_cor (id_ficha_tecnica_cor, id_ficha_tecnica, id_cor) "
-            "VALUES (korva_pcp.sq_ficha_tecnica_cor.NEXTVAL, :id_ficha_tecnica, :id_cor)");
+            m_rows.add(DemoRows::SheetUnits, {m_sheetUnitKeys.next(), sheet.id, text(unit.unit), unit.factor});
         for (int colour : sheet.colours)
-            exec(colourSql, {{QStringLiteral("ID_FICHA_TECNICA"), sheet.id}, {QStringLiteral("ID_COR"), colour}});
-        const QString processSql = QStringLiteral(
-            "INSERT INTO korva_pcp.ficha_tecnica_processo (id_ficha_tecnica_processo, id_ficha_tecnica, id_processo, "
-            "agrupar_ordem_producao, agrupar_componente, agrupar_cor, exibir_materia_prima, ordem) "
-            "VALUES (korva_pcp.sq_ficha_tecnica_processo.NEXTVAL, :id_ficha_tecnica, :id_processo, "
-            ":agrupar_ordem_producao, :agrupar_componente, :agrupar_cor, :exibir_materia_prima, :ordem)");
+            m_rows.add(DemoRows::SheetColours, {m_sheetColourKeys.next(), sheet.id, colour});
+        // The draws in the order of the columns.
         for (int k = 0; k < int(sheet.processes.size()); ++k)
-            exec(processSql, {{QStringLiteral("ID_FICHA_TECNICA"), sheet.id},
-                              {QStringLiteral("ID_PROCESSO"), sheet.processes[size_t(k)]},
-                              {QStringLiteral("AGRUPAR_ORDEM_PRODUCAO"), chance(30) ? 1 : 0},
-                              {QStringLiteral("AGRUPAR_COMPONENTE"), !sheet.components.empty() && chance(30) ? 1 : 0},
-                              {QStringLiteral("AGRUPAR_COR"), !sheet.colours.empty() && chance(40) ? 1 : 0},
-                              {QStringLiteral("EXIBIR_MATERIA_PRIMA"), chance(40) ? 1 : 0},
-                              {QStringLiteral("ORDEM"), k + 1}});
+            m_rows.add(DemoRows::SheetProcesses,
+                       {m_sheetProcessKeys.next(), sheet.id, sheet.processes[size_t(k)], chance(30) ? 1 : 0,
+                        !sheet.components.empty() && chance(30) ? 1 : 0, !sheet.colours.empty() && chance(40) ? 1 : 0,
+                        chance(40) ? 1 : 0, k + 1});
     }
 
     // ------------------------------------------------------------ items
@@ -731,7 +673,7 @@ private:
         std::vector<Item> items = planItems(sheet, sheetIndex);
         int sequence = 0;
         for (Item &item : items) {
-            item.id = nextValue(m_nextItemSql);
+            item.id = m_itemKeys.next();
             const qint64 parent = item.parent >= 0 ? items[size_t(item.parent)].id : 0;
             if (item.tipo == 'G')
                 writeGroup(sheet, item, parent);
@@ -742,42 +684,24 @@ private:
         }
     }
 
-    Params itemParams(const Sheet &sheet, const Item &item, qint64 parent)
+    // An item row with the values every kind of item starts from.
+    static std::vector<QVariant> itemRow(const Sheet &sheet, const Item &item, qint64 parent)
     {
-        return {{QStringLiteral("ID_FICHA_TECNICA_ITEM"), item.id},
-                {QStringLiteral("ID_FICHA_TECNICA"), sheet.id},
-                {QStringLiteral("TIPO"), QString(QLatin1Char(item.tipo))},
-                {QStringLiteral("ID_FICHA_TECNICA_ITEM_PAI"), nullable(parent)},
-                {QStringLiteral("CODIGO_MATERIAL"), QVariant()},
-                {QStringLiteral("ID_FICHA_TECNICA_COMPONENTE"), QVariant()},
-                {QStringLiteral("DESCRICAO"), QVariant()},
-                {QStringLiteral("CODIGO_UNIDADE_MEDIDA"), QVariant()},
-                {QStringLiteral("QUANTIDADE"), 0},
-                {QStringLiteral("TIPO_CONSUMO_PREVISTO"), QStringLiteral("F")},
-                {QStringLiteral("CONSUMO_REAL"), 0},
-                {QStringLiteral("TIPO_CONSUMO_REAL"), QStringLiteral("F")},
-                {QStringLiteral("ID_PROCESSO"), QVariant()},
-                {QStringLiteral("ID_COR"), QVariant()},
-                {QStringLiteral("ESPECIE"), QStringLiteral("E")},
-                {QStringLiteral("TIPO_EMBALAGEM"), QStringLiteral("P")},
-                {QStringLiteral("FORMA_CONSUMO"), QStringLiteral("R")},
-                {QStringLiteral("ALTERACAO_PRODUCAO"), 0},
-                {QStringLiteral("GERA_ITEM_SUB_OP"), 0},
-                {QStringLiteral("SEQUENCIA"), QVariant()}};
-    }
-
-    void insertItem(const Params &params)
-    {
-        const QString sql = QStringLiteral(
-            "INSERT INTO korva_pcp.ficha_tecnica_item (id_ficha_tecnica_item, id_ficha_tecnica, "
-            "id_ficha_tecnica_componente, codigo_material, codigo_unidade_medida, id_cor, id_processo, "
-            "id_ficha_tecnica_item_pai, descricao, tipo, quantidade, consumo_real, tipo_consumo_real, especie, "
-            "forma_consumo, alteracao_producao, tipo_consumo_previsto, sequencia, gera_item_sub_op, tipo_embalagem) "
-            "VALUES (:id_ficha_tecnica_item, :id_ficha_tecnica, :id_ficha_tecnica_componente, :codigo_material, "
-            ":codigo_unidade_medida, :id_cor, :id_processo, :id_ficha_tecnica_item_pai, :descricao, :tipo, "
-            ":quantidade, :consumo_real, :tipo_consumo_real, :especie, :forma_consumo, :alteracao_producao, "
-            ":tipo_consumo_previsto, :sequencia, :gera_item_sub_op, :tipo_embalagem)");
-        exec(sql, params);
+        std::vector<QVariant> row(DemoRows::ItemColumnCount);
+        row[DemoRows::ItemId] = item.id;
+        row[DemoRows::ItemSheet] = sheet.id;
+        row[DemoRows::ItemTipo] = QString(QLatin1Char(item.tipo));
+        row[DemoRows::ItemParent] = nullable(parent);
+        row[DemoRows::ItemQuantidade] = 0;
+        row[DemoRows::ItemTipoConsumoPrevisto] = QStringLiteral("F");
+        row[DemoRows::ItemConsumoReal] = 0;
+        row[DemoRows::ItemTipoConsumoReal] = QStringLiteral("F");
+        row[DemoRows::ItemEspecie] = QStringLiteral("E");
+        row[DemoRows::ItemTipoEmbalagem] = QStringLiteral("P");
+        row[DemoRows::ItemFormaConsumo] = QStringLiteral("R");
+        row[DemoRows::ItemAlteracaoProducao] = 0;
+        row[DemoRows::ItemGeraItemSubOp] = 0;
+        return row;
     }
 
     QVariant randomProcess(const Sheet &sheet, int percent)
@@ -789,9 +713,9 @@ private:
 
     void writeGroup(const Sheet &sheet, const Item &item, qint64 parent)
     {
-        Params params = itemParams(sheet, item, parent);
-        params.set(QStringLiteral("DESCRICAO"), item.description);
-        insertItem(params);
+        std::vector<QVariant> row = itemRow(sheet, item, parent);
+        row[DemoRows::ItemDescricao] = item.description;
+        m_rows.add(DemoRows::Items, std::move(row));
     }
 
     void writeComponentItem(const Sheet &sheet, const Item &item, qint64 parent)
@@ -801,15 +725,15 @@ private:
         if (!component.alternativeUnits.empty() && chance(40))
             unit = text(component.alternativeUnits[size_t(below(int(component.alternativeUnits.size())))].unit);
         const double quantity = between(1, 4);
-        Params params = itemParams(sheet, item, parent);
-        params.set(QStringLiteral("ID_FICHA_TECNICA_COMPONENTE"), component.id);
-        params.set(QStringLiteral("CODIGO_UNIDADE_MEDIDA"), unit);
-        params.set(QStringLiteral("QUANTIDADE"), quantity);
-        params.set(QStringLiteral("CONSUMO_REAL"), quantity);
-        params.set(QStringLiteral("TIPO_CONSUMO_REAL"), chance(85) ? QStringLiteral("F") : QStringLiteral("U"));
-        params.set(QStringLiteral("ID_PROCESSO"), randomProcess(sheet, 50));
-        params.set(QStringLiteral("ESPECIE"), QStringLiteral("M"));
-        insertItem(params);
+        std::vector<QVariant> row = itemRow(sheet, item, parent);
+        row[DemoRows::ItemComponent] = component.id;
+        row[DemoRows::ItemUnit] = unit;
+        row[DemoRows::ItemQuantidade] = quantity;
+        row[DemoRows::ItemConsumoReal] = quantity;
+        row[DemoRows::ItemTipoConsumoReal] = chance(85) ? QStringLiteral("F") : QStringLiteral("U");
+        row[DemoRows::ItemProcesso] = randomProcess(sheet, 50);
+        row[DemoRows::ItemEspecie] = QStringLiteral("M");
+        m_rows.add(DemoRows::Items, std::move(row));
     }
 
     void writeMaterialItem(const Sheet &sheet, const Item &item, qint64 parent, int sequence)
@@ -823,25 +747,25 @@ private:
         const bool substitutable = chance(20) && m_byFamily[size_t(material.family)].size() > 1;
         const bool onProductionEntry = chance(20);
         const int realRoll = below(10);
-        Params params = itemParams(sheet, item, parent);
-        params.set(QStringLiteral("CODIGO_MATERIAL"), material.code);
-        params.set(QStringLiteral("CODIGO_UNIDADE_MEDIDA"), material.unit);
-        params.set(QStringLiteral("QUANTIDADE"), quantity);
-        params.set(QStringLiteral("TIPO_CONSUMO_PREVISTO"), chance(85) ? QStringLiteral("F") : QStringLiteral("U"));
-        params.set(QStringLiteral("CONSUMO_REAL"), std::round(quantity * (1 + loss) * 10000) / 10000);
-        params.set(QStringLiteral("TIPO_CONSUMO_REAL"),
-                   realRoll < 8 ? QStringLiteral("F") : realRoll == 8 ? QStringLiteral("U") : QStringLiteral("P"));
-        params.set(QStringLiteral("ID_PROCESSO"), randomProcess(sheet, 70));
+        // The draws in the order they have always been made: the same seed, the same data.
+        std::vector<QVariant> row = itemRow(sheet, item, parent);
+        row[DemoRows::ItemMaterial] = material.code;
+        row[DemoRows::ItemUnit] = material.unit;
+        row[DemoRows::ItemQuantidade] = quantity;
+        row[DemoRows::ItemTipoConsumoPrevisto] = chance(85) ? QStringLiteral("F") : QStringLiteral("U");
+        row[DemoRows::ItemConsumoReal] = std::round(quantity * (1 + loss) * 10000) / 10000;
+        row[DemoRows::ItemTipoConsumoReal] =
+            realRoll < 8 ? QStringLiteral("F") : realRoll == 8 ? QStringLiteral("U") : QStringLiteral("P");
+        row[DemoRows::ItemProcesso] = randomProcess(sheet, 70);
         if (!sheet.colours.empty() && chance(15))
-            params.set(QStringLiteral("ID_COR"), sheet.colours[size_t(below(int(sheet.colours.size())))]);
-        params.set(QStringLiteral("ESPECIE"), QString(QLatin1Char(family.especie)));
-        params.set(QStringLiteral("TIPO_EMBALAGEM"),
-                   family.especie == 'E' && chance(40) ? QStringLiteral("S") : QStringLiteral("P"));
-        params.set(QStringLiteral("FORMA_CONSUMO"), onProductionEntry ? QStringLiteral("P") : QStringLiteral("R"));
-        params.set(QStringLiteral("ALTERACAO_PRODUCAO"), substitutable ? 1 : 0);
-        params.set(QStringLiteral("GERA_ITEM_SUB_OP"), substitutable && !onProductionEntry && chance(50) ? 1 : 0);
-        params.set(QStringLiteral("SEQUENCIA"), sequence);
-        insertItem(params);
+            row[DemoRows::ItemCor] = sheet.colours[size_t(below(int(sheet.colours.size())))];
+        row[DemoRows::ItemEspecie] = QString(QLatin1Char(family.especie));
+        row[DemoRows::ItemTipoEmbalagem] = family.especie == 'E' && chance(40) ? QStringLiteral("S") : QStringLiteral("P");
+        row[DemoRows::ItemFormaConsumo] = onProductionEntry ? QStringLiteral("P") : QStringLiteral("R");
+        row[DemoRows::ItemAlteracaoProducao] = substitutable ? 1 : 0;
+        row[DemoRows::ItemGeraItemSubOp] = substitutable && !onProductionEntry && chance(50) ? 1 : 0;
+        row[DemoRows::ItemSequencia] = sequence;
+        m_rows.add(DemoRows::Items, std::move(row));
         if (substitutable)
             writeSubstitutes(item, material);
         if (family.byColour && !sheet.colours.empty() && chance(50))
@@ -850,10 +774,6 @@ private:
 
     void writeSubstitutes(const Item &item, const Material &material)
     {
-        const QString sql = QStringLiteral(
-            "INSERT INTO KORVA_PCP.FICHA_TECNICA_ITEM_SUB (id_ficha_tecnica_item_sub, id_ficha_tecnica_item, "
-            "codigo_material) VALUES (korva_pcp.sq_ficha_tecnica_item_sub.NEXTVAL, :id_ficha_tecnica_item, "
-            ":codigo_material)");
         const std::vector<int> &candidates = m_byFamily[size_t(material.family)];
         const int wanted = std::min(between(1, 3), int(candidates.size()) - 1);
         std::vector<qint64> chosen;
@@ -863,19 +783,14 @@ private:
                 chosen.push_back(code);
         }
         for (qint64 code : chosen)
-            exec(sql, {{QStringLiteral("ID_FICHA_TECNICA_ITEM"), item.id}, {QStringLiteral("CODIGO_MATERIAL"), code}});
+            m_rows.add(DemoRows::Substitutes, {m_substituteKeys.next(), item.id, code});
     }
 
     void writeItemColours(const Sheet &sheet, const Item &item, const Material &material)
     {
-        const QString sql = QStringLiteral(
-            "INSERT INTO korva_pcp.ficha_tecnica_item_cor (id_ficha_tecnica_item_cor, id_ficha_tecnica_item, id_cor, "
-            "codigo_material) VALUES (korva_pcp.sq_ficha_tecnica_item_cor.NEXTVAL, :id_ficha_tecnica_item, :id_cor, "
-            ":codigo_material)");
         for (int colour : sheet.colours)
-            exec(sql, {{QStringLiteral("ID_FICHA_TECNICA_ITEM"), item.id},
-                       {QStringLiteral("ID_COR"), colour},
-                       {QStringLiteral("CODIGO_MATERIAL"), m_materials[size_t(randomMaterialOf(material.family))].code}});
+            m_rows.add(DemoRows::ItemColours, {m_itemColourKeys.next(), item.id, colour,
+                                               m_materials[size_t(randomMaterialOf(material.family))].code});
     }
 
     // ------------------------------------------------------------ products
@@ -890,8 +805,6 @@ private:
 
     void writeProducts()
     {
-        const QString sql = QStringLiteral("INSERT INTO korva_ven.produto (codigo_produto, descricao, id_ficha_tecnica) "
-                                           "VALUES (:codigo_produto, :descricao, :id_ficha_tecnica)");
         qint64 code = 100000;
         for (const Sheet &sheet : m_sheets) {
             const int count = sheet.component ? (chance(10) ? 1 : 0) : std::array{0, 1, 1, 1, 2, 2, 3}[size_t(below(7))];
@@ -899,21 +812,24 @@ private:
                 const QString description = sheet.component
                                                 ? QStringLiteral("Reposição - ") + sheet.description
                                                 : sheet.description + QStringLiteral(" - ") + productVariant(sheet, k);
-                exec(sql, {{QStringLiteral("CODIGO_PRODUTO"), ++code},
-                           {QStringLiteral("DESCRICAO"), description},
-                           {QStringLiteral("ID_FICHA_TECNICA"), sheet.id}});
+                m_rows.add(DemoRows::Products, {++code, description, sheet.id});
             }
         }
     }
 
-    Database &m_db;
     DemoOptions m_options;
     std::mt19937 m_random;
     std::vector<Material> m_materials;
     std::vector<std::vector<int>> m_byFamily;
     std::vector<Sheet> m_sheets;
-    const QString m_nextSheetSql = QStringLiteral("SELECT korva_pcp.sq_ficha_tecnica.NEXTVAL SEQUENCIAL FROM DUAL");
-    const QString m_nextItemSql = QStringLiteral("SELECT korva_pcp.sq_ficha_tecnica_item.NEXTVAL SEQUENCIAL FROM DUAL");
+    DemoRows m_rows;
+    DemoKeys m_sheetKeys;
+    DemoKeys m_itemKeys;
+    DemoKeys m_sheetUnitKeys;
+    DemoKeys m_sheetColourKeys;
+    DemoKeys m_sheetProcessKeys;
+    DemoKeys m_substituteKeys;
+    DemoKeys m_itemColourKeys;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "Database.h"
 #include "DatabaseError.h"
 #include "DemoGenerator.h"
+#include "DemoTables.h"
 #include "DatabaseFixture.h"
 
 #include <QCryptographicHash>
@@ -16,24 +17,6 @@ using korva::db::Params;
 using korva::demo::DemoOptions;
 
 namespace {
-
-// Every table the demo writes, with the key that orders its rows.
-const QList<QPair<QString, QString>> kTables = {
-    {QStringLiteral("korva_mat.unidade_medida"), QStringLiteral("codigo_unidade_medida")},
-    {QStringLiteral("korva_mat.material"), QStringLiteral("codigo_material")},
-    {QStringLiteral("korva_pcp.cor"), QStringLiteral("id_cor")},
-    {QStringLiteral("korva_pcp.processo"), QStringLiteral("id_processo")},
-    {QStringLiteral("korva_fis.empresa"), QStringLiteral("codigo_empresa")},
-    {QStringLiteral("korva.usuario"), QStringLiteral("login")},
-    {QStringLiteral("korva_pcp.ficha_tecnica"), QStringLiteral("id_ficha_tecnica")},
-    {QStringLiteral("korva_pcp.ficha_tecnica_item"), QStringLiteral("id_ficha_tecnica_item")},
-    {QStringLiteral("korva_pcp.ficha_tecnica_unidade"), QStringLiteral("id_ficha_tecnica_unidade")},
-    {QStringLiteral("korva_pcp.ficha_tecnica_processo"), QStringLiteral("id_ficha_tecnica_processo")},
-    {QStringLiteral("korva_pcp.ficha_tecnica_cor"), QStringLiteral("id_ficha_tecnica_cor")},
-    {QStringLiteral("korva_pcp.ficha_tecnica_item_sub"), QStringLiteral("id_ficha_tecnica_item_sub")},
-    {QStringLiteral("korva_pcp.ficha_tecnica_item_cor"), QStringLiteral("id_ficha_tecnica_item_cor")},
-    {QStringLiteral("korva_ven.produto"), QStringLiteral("codigo_produto")},
-};
 
 // The sheet editor's item view.
 const QString kItemView = QStringLiteral(
@@ -122,8 +105,8 @@ QString DemoGeneratorTest::rows(const QString &sql, const QString &columns)
 QString DemoGeneratorTest::checksum(Fixture &fixture)
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (const auto &[table, key] : kTables) {
-        auto cursor = fixture.db().openQuery(QStringLiteral("select * from %1 order by %2").arg(table, key));
+    for (const korva::test::KeyedTable &t : korva::test::demoTables()) {
+        auto cursor = fixture.db().openQuery(QStringLiteral("select * from %1 order by %2").arg(t.table, t.key));
         while (cursor->next()) {
             for (int i = 0; i < cursor->columnCount(); ++i)
                 hash.addData((korva::test::cellText(cursor->value(i)) + u'|').toUtf8());

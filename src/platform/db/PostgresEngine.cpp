@@ -1,6 +1,7 @@
 #include "PostgresEngine.h"
 
 #include "DatabaseError.h"
+#include "PostgresCopy.h"
 #include "PostgresCursor.h"
 #include "PostgresRowStream.h"
 #include "PostgresStatementScope.h"
@@ -329,6 +330,19 @@ void PostgresEngine::endBatch()
 {
     if (m_batchDepth > 0)
         --m_batchDepth;
+}
+
+bool PostgresEngine::copyRows(const QString &table, const QStringList &columns,
+                              const std::vector<std::vector<QVariant>> &rows)
+{
+    finishStreaming();
+    PostgresStatementScope scope(m_connection);
+    PostgresCopy copy(m_connection, table, columns);
+    for (const std::vector<QVariant> &row : rows)
+        copy.add(row);
+    copy.finish();
+    scope.release();
+    return true;
 }
 
 void PostgresEngine::setContext(const QString &nameSpace, const QString &attribute, const QVariant &value)

@@ -46,6 +46,7 @@ public:
     void rollbackToSavepoint(const QString &name) override;
     void beginBatch() override;
     void endBatch() override;
+    bool copyRows(const QString &table, const QStringList &columns, const std::vector<std::vector<QVariant>> &rows) override;
 
     void setContext(const QString &nameSpace, const QString &attribute, const QVariant &value) override;
     QVariant context(const QString &nameSpace, const QString &attribute) override;

@@ -5,6 +5,7 @@
 #include "RoutineCatalog.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 #include <vector>
@@ -36,6 +37,15 @@ public:
     // calls count.
     virtual void beginBatch() {}
     virtual void endBatch() {}
+    // Writes rows into a table in one go where the engine has a way to (PostgreSQL's
+    // COPY), as one statement: a failure leaves none of them written. False when it has
+    // none; the caller then inserts them one by one. Names as the Oracle dialect writes
+    // them (schema.table), already checked.
+    virtual bool copyRows(const QString & /*table*/, const QStringList & /*columns*/,
+                          const std::vector<std::vector<QVariant>> & /*rows*/)
+    {
+        return false;
+    }
 
     // Session context of the connection (namespace and attribute upper case).
     virtual void setContext(const QString &nameSpace, const QString &attribute, const QVariant &value) = 0;

@@ -1,0 +1,22 @@
+# Runs korva-bench --quick --check with every goal's limit scaled to a thousandth:
+# no figure can come near that (each is a ratio of the order of 1, or a share of
+# about 1 %), so the run must exit with status 1 and name every goal it missed.
+# Called by CTest: cmake -DBENCH=<korva-bench> -P ExpectMissedGoals.cmake
+execute_process(
+  COMMAND "${BENCH}" --quick --check --goal-scale 0.001
+  RESULT_VARIABLE status
+  OUTPUT_VARIABLE output
+  ERROR_VARIABLE errors
+)
+message("${output}${errors}")
+if(NOT status STREQUAL "1")
+  message(FATAL_ERROR "korva-bench --check ended with status '${status}', not 1")
+endif()
+# Every timed goal, one per scenario and two for the PDF one. The memory goal is left
+# out: a query that reuses memory already resident can measure next to nothing.
+foreach(goal "list open" "cached translation" "apply updates" "search" "check listing to PDF" "sheet report to PDF")
+  string(FIND "${output}" "missed: ${goal} " at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "korva-bench --check did not name the missed goal '${goal}'")
+  endif()
+endforeach()
