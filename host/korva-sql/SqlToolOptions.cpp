@@ -1,9 +1,8 @@
 #include "SqlToolOptions.h"
 
 #include "ArgumentReader.h"
+#include "SqlToken.h"
 #include "UsageError.h"
-
-#include <QRegularExpression>
 
 namespace korva::sqltool {
 
@@ -11,7 +10,6 @@ namespace {
 
 BindOption parseBind(const QString &option, const QString &text, bool alwaysText)
 {
-    static const QRegularExpression name(QStringLiteral(R"(^:?[A-Za-z_][A-Za-z0-9_$#]*$)"));
     const qsizetype equals = text.indexOf(QLatin1Char('='));
     if (equals < 0)
         throw UsageError(option + QStringLiteral(" needs NAME=VALUE, got \"") + text + QLatin1Char('"'));
@@ -19,10 +17,11 @@ BindOption parseBind(const QString &option, const QString &text, bool alwaysText
     bind.name = text.left(equals);
     bind.value = text.mid(equals + 1);
     bind.alwaysText = alwaysText;
-    if (!name.match(bind.name).hasMatch())
+    // Any name a statement can bind: ":1" as well as ":codigo".
+    const QString name = bind.name.startsWith(QLatin1Char(':')) ? bind.name.mid(1) : bind.name;
+    if (!korva::db::isBindName(name))
         throw UsageError(option + QStringLiteral(": \"") + bind.name + QStringLiteral("\" is not a parameter name"));
-    if (bind.name.startsWith(QLatin1Char(':')))
-        bind.name.remove(0, 1);
+    bind.name = name;
     return bind;
 }
 

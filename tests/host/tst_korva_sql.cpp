@@ -236,6 +236,8 @@ void TestKorvaSql::bindsParameters_data()
         << "SELECT nvl(:v, 'null') r FROM dual" << "null\n";
     QTest::newRow("colon before the name") << QStringList{"--param", ":v=3", "--text", "w=three"}
         << "SELECT id FROM tool_probe WHERE id = :v AND name = :w" << "3\n";
+    QTest::newRow("names that are numbers") << QStringList{"--text", "1=three", "--param", ":2=3"}
+        << "SELECT id FROM tool_probe WHERE name = :1 AND id = :2" << "3\n";
     QTest::newRow("inline option value") << QStringList{"--param=v=1"}
         << "SELECT name FROM tool_probe WHERE id = :v" << "one\n";
 }
@@ -434,7 +436,7 @@ void TestKorvaSql::badUsage_data()
     QTest::newRow("missing value before an option") << QStringList{db, "--user", "--company", "1", select}
         << 2 << "--user needs a value";
     QTest::newRow("param without equals") << QStringList{db, "--param", "v", select} << 2 << "NAME=VALUE";
-    QTest::newRow("param with bad name") << QStringList{db, "--param", "1v=2", select} << 2 << "not a parameter name";
+    QTest::newRow("param with bad name") << QStringList{db, "--param", "v-1=2", select} << 2 << "not a parameter name";
     QTest::newRow("statement and file") << QStringList{db, "--file", "x.sql", select} << 2 << "not both";
     QTest::newRow("two statements") << QStringList{db, select, select} << 2 << "only one STATEMENT";
     QTest::newRow("empty statement") << QStringList{db, "  "} << 2 << "STATEMENT is empty";

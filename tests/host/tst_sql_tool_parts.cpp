@@ -6,6 +6,7 @@
 #include <UsageError.h>
 
 #include <Cursor.h>
+#include <SqlToken.h>
 
 #include <QDateTime>
 #include <QtTest>
@@ -34,6 +35,8 @@ private slots:
     void dropsTerminator();
 
     void parsesOptions();
+    void bindNamesAreTheStatementsNames_data();
+    void bindNamesAreTheStatementsNames();
     void postgresUriHidesPassword();
 };
 
@@ -267,6 +270,42 @@ void TestSqlToolParts::parsesOptions()
     // --help wins over what follows it, not over an error before it.
     QVERIFY(SqlToolOptions::parse({"-h", "--unknown"}).help);
     QVERIFY_THROWS_EXCEPTION(UsageError, SqlToolOptions::parse({"--unknown", "-h"}));
+}
+
+void TestSqlToolParts::bindNamesAreTheStatementsNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("word") << "codigo" << true;
+    QTest::newRow("number, as the error dialog binds") << "1" << true;
+    QTest::newRow("number after a colon") << ":12" << true;
+    QTest::newRow("accented letters") << "ação" << true;
+    QTest::newRow("hash and dollar inside") << "_level#2$" << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("colon alone") << ":" << false;
+    QTest::newRow("two colons") << "::v" << false;
+    QTest::newRow("hash first") << "#v" << false;
+    QTest::newRow("minus inside") << "v-1" << false;
+    QTest::newRow("blank inside") << "a b" << false;
+}
+
+// A name is taken exactly when a statement reads ":name" as that one bind variable.
+void TestSqlToolParts::bindNamesAreTheStatementsNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, accepted);
+    const QString bare = name.startsWith(u':') ? name.mid(1) : name;
+    const QStringList inStatement = korva::db::bindVariableNames(QStringLiteral("SELECT :") + bare + QStringLiteral(" FROM dual"));
+    QCOMPARE(inStatement == QStringList{bare}, accepted);
+
+    const QStringList arguments{"--database=sqlite:x", "--text", name + QStringLiteral("=v"), "SELECT 1 FROM dual"};
+    if (!accepted) {
+        QVERIFY_THROWS_EXCEPTION(UsageError, SqlToolOptions::parse(arguments));
+        return;
+    }
+    const SqlToolOptions options = SqlToolOptions::parse(arguments);
+    QCOMPARE(options.binds.size(), size_t(1));
+    QCOMPARE(options.binds[0].name, bare);
 }
 
 void TestSqlToolParts::postgresUriHidesPassword()

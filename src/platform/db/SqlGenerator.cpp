@@ -211,11 +211,12 @@ QString SqlGenerator::queryText(const Query &q)
     return text + orderByText(q.orderBy);
 }
 
-QString SqlGenerator::selectList(const SelectCore &core)
+QString SqlGenerator::selectList(const SelectCore &core, const QString &starSource)
 {
     QStringList items;
     for (const SelectItem &item : core.items) {
-        QString text = expr(item.expr);
+        const bool bareStar = item.expr->kind == Expr::Kind::Star && item.expr->name.isEmpty();
+        QString text = bareStar && !starSource.isEmpty() ? starSource + QStringLiteral(".*") : expr(item.expr);
         const QString alias = columnAlias(item);
         if (!alias.isEmpty())
             text += QStringLiteral(" AS ") + alias;
@@ -434,7 +435,7 @@ QString SqlGenerator::hierarchicalText(const SelectCore &core, const std::vector
         keyNames << k;
         keySelect << col;
         rowKeyParts << (m_dialect == Dialect::Postgres ? QStringLiteral("quote_nullable(") : QStringLiteral("quote(")) + col + u')';
-        joinBack << nullSafeEquals(col, cte + u'.' + k);
+        joinBack << joinKeyEquals(col, cte + u'.' + k);
     }
     const QString rowKey = rowKeyParts.join(QStringLiteral(" || ',' || "));
 
@@ -466,14 +467,30 @@ QString SqlGenerator::hierarchicalText(const SelectCore &core, const std::vector
     QString text = with + QStringLiteral("SELECT ");
     if (core.distinct)
         text += QStringLiteral("DISTINCT ");
-    text += selectList(core);
-    text += QStringLiteral(" FROM ") + source + u' ' + alias + QStringLiteral(" JOIN ") + cte + QStringLiteral(" ON ")
-          + joinBack.join(QStringLiteral(" AND "));
+    text += selectList(core, alias);
+    text += QStringLiteral(" FROM ") + walkJoinedToSource(cte, source + u' ' + alias, joinBack.join(QStringLiteral(" AND ")), !core.noCycle);
     if (core.where)
         text += QStringLiteral(" WHERE ") + expr(core.where);
     text += groupAndHaving(core) + orderByText(orderBy);
     m_hierarchies.pop_back();
     return text;
+}
+
+QString SqlGenerator::walkJoinedToSource(const QString &cte, const QString &source, const QString &joinBack,
+                                         bool loopsFail) const
+{
+    const QString joined = source + QStringLiteral(" JOIN ") + cte + QStringLiteral(" ON ") + joinBack;
+    if (!loopsFail)
+        return joined;
+    // Oracle fails on a loop whatever the select list reads, so the walk must run to its end
+    // even when no row of it is wanted (a count of an item outside the tree). Both engines
+    // read a CTE only as far as their reader asks, so a count of the walk comes first: SQLite
+    // keeps the order of a CROSS JOIN, PostgreSQL settles a condition without columns before
+    // the first row. The count reads the rows the join reads anyway, stored once.
+    const QString walked = QStringLiteral("(SELECT count(*) FROM ") + cte + u')';
+    if (m_dialect == Dialect::Sqlite)
+        return walked + u' ' + cte + QStringLiteral("_all CROSS JOIN ") + joined;
+    return joined + QStringLiteral(" AND ") + walked + QStringLiteral(" >= 0");
 }
 
 QString SqlGenerator::orderByText(const std::vector<OrderItem> &items)
@@ -560,6 +577,15 @@ QString SqlGenerator::nullSafeEquals(const QString &a, const QString &b) const
     if (m_dialect == Dialect::Postgres)
         return a + QStringLiteral(" IS NOT DISTINCT FROM ") + b;
     return a + QStringLiteral(" IS ") + b;
+}
+
+QString SqlGenerator::joinKeyEquals(const QString &a, const QString &b) const
+{
+    // PostgreSQL can only test IS NOT DISTINCT FROM pair by pair; arrays compare NULL with
+    // NULL as equal and join by hash.
+    if (m_dialect == Dialect::Postgres)
+        return QStringLiteral("ARRAY[%1] = ARRAY[%2]").arg(a, b);
+    return nullSafeEquals(a, b);
 }
 
 QString SqlGenerator::exprList(const std::vector<ExprPtr> &list, int from)

@@ -37,9 +37,11 @@ private:
     QString queryText(const ast::Query &query);
     QString coreText(const ast::SelectCore &core);
     QString hierarchicalText(const ast::SelectCore &core, const std::vector<ast::OrderItem> &orderBy);
-    QString selectList(const ast::SelectCore &core);
+    // starSource: what a bare "*" stands for (the source of a walk), empty for every table.
+    QString selectList(const ast::SelectCore &core, const QString &starSource = QString());
     QString fromClause(const ast::SelectCore &core, QString *remainingWhere);
     QString groupAndHaving(const ast::SelectCore &core);
+    QString walkJoinedToSource(const QString &cte, const QString &source, const QString &joinBack, bool loopsFail) const;
     QString orderByText(const std::vector<ast::OrderItem> &items);
     QString tableName(const ast::Name &name) const;
     QString columnName(const ast::Name &name) const;
@@ -56,6 +58,8 @@ private:
     QString caseExpr(const ast::Expr &e);
     QString bindExpr(const ast::Expr &e);
     QString nullSafeEquals(const QString &a, const QString &b) const;
+    // Null-safe equality of a join's keys.
+    QString joinKeyEquals(const QString &a, const QString &b) const;
     QString stringLiteral(const QString &value) const;
     QString columnAlias(const ast::SelectItem &item) const;
     bool isDateColumn(const ast::Name &table, const ast::Name &column) const;

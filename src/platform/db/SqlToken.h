@@ -29,6 +29,9 @@ struct SqlToken {
 // Throws TranslationError for an unterminated string, name or comment.
 std::vector<SqlToken> tokenizeSql(const QString &text);
 
+// Whether ":" followed by name is read as one bind variable named name.
+bool isBindName(const QString &name);
+
 // The bind variables of a statement in order of appearance (repeats included);
 // empty when the text does not tokenize.
 QStringList bindVariableNames(const QString &text);

@@ -2,6 +2,8 @@
 
 #include "DatabaseError.h"
 
+#include <algorithm>
+
 namespace korva::db {
 
 bool SqlToken::isWord(const char *upperCaseWord) const
@@ -18,6 +20,7 @@ namespace {
 
 bool isWordStart(QChar c) { return c.isLetter() || c == u'_'; }
 bool isWordPart(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'#' || c == u'$'; }
+bool isBindStart(QChar c) { return isWordStart(c) || c.isDigit(); } // :1 as well as :name
 
 class Tokenizer {
 public:
@@ -70,7 +73,7 @@ private:
                 ++m_pos;
             return {SqlToken::Kind::Word, m_text.mid(start, m_pos - start), start};
         }
-        if (c == u':' && (isWordStart(at(m_pos + 1)) || at(m_pos + 1).isDigit())) {
+        if (c == u':' && isBindStart(at(m_pos + 1))) {
             ++m_pos;
             while (m_pos < m_text.size() && (isWordPart(m_text[m_pos])))
                 ++m_pos;
@@ -158,6 +161,13 @@ private:
 std::vector<SqlToken> tokenizeSql(const QString &text)
 {
     return Tokenizer(text).run();
+}
+
+bool isBindName(const QString &name)
+{
+    if (name.isEmpty() || !isBindStart(name.front()))
+        return false;
+    return std::all_of(name.begin() + 1, name.end(), isWordPart);
 }
 
 QStringList bindVariableNames(const QString &text)

@@ -80,9 +80,26 @@ void addCommonStatementRows()
     QTest::newRow("level shifted by a parameter")
         << "select (LEVEL + :p) LEVEL#2, x.id from (select * from k.item) x start with pai = 4 connect by prior id = pai"
         << "3|5";
+    QTest::newRow("bare star of a walk is the source's columns")
+        << "select * from k.item where id = 5 start with pai = 4 connect by prior id = pai" << "5|4|M|1|Tecido|2";
     QTest::newRow("union all keeps duplicates")
         << "select 0 s, id from k.item where id = :destino union all select 0 s, id from k.item where id = :destino"
         << "0|5;0|5";
+}
+
+void addCommonLoopRows()
+{
+    QTest::addColumn<QString>("sql");
+    const QString dropCheck = QStringLiteral(
+        "SELECT count(*) n FROM k.item WHERE id = :destino CONNECT BY PRIOR id = pai START WITH pai = :origem");
+    QTest::newRow("every column read") << "select id, nome from k.item start with id = 1 connect by prior id = pai";
+    QTest::newRow("count of an item outside the walk") << dropCheck;
+    QTest::newRow("count of an item that does not exist") << QString(dropCheck).replace(QLatin1String(":destino"), QLatin1String("99"));
+    QTest::newRow("deepest level only") << "select max(level) from k.item start with id = 1 connect by prior id = pai";
+    QTest::newRow("walk of a subquery, nothing kept")
+        << "select x.nome from (select * from k.item) x where x.id = 99 start with id = 1 connect by prior id = pai";
+    QTest::newRow("walk inside EXISTS")
+        << "select 1 from dual where exists (select 1 from k.item where id = 99 start with id = 4 connect by prior id = pai)";
 }
 
 } // namespace korva::test

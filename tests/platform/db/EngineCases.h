@@ -29,4 +29,8 @@ void addCommonExpressionRows();
 // order, with :destino bound to 5, :origem to 1 and :p to 2.
 void addCommonStatementRows();
 
+// Data rows (column "sql") of walks that must fail with ORA-01436 once item 1 hangs below
+// item 5 (1 -> 4 -> 5 -> 1), whatever they select; :destino is bound to 6, :origem to 1.
+void addCommonLoopRows();
+
 } // namespace korva::test

@@ -23,6 +23,8 @@ private slots:
     void rowsInOracleOrder();
     void hierarchyOfAJoinedSubquery();
     void cycleEndsWithAnError();
+    void loopFailsWhateverIsSelected_data();
+    void loopFailsWhateverIsSelected();
     void sequences();
     void blockRunsTheBranchOfItsBoundValue();
     void failingBlockLeavesNothingWritten();
@@ -135,6 +137,23 @@ void SqliteEngineTest::cycleEndsWithAnError()
     }
     QCOMPARE(rows(QStringLiteral("select count(*) from k.item start with id = 1 connect by nocycle prior id = pai")),
              QStringLiteral("6"));
+}
+
+void SqliteEngineTest::loopFailsWhateverIsSelected_data()
+{
+    korva::test::addCommonLoopRows();
+}
+
+void SqliteEngineTest::loopFailsWhateverIsSelected()
+{
+    QFETCH(QString, sql);
+    m_db->execSql(QStringLiteral("update k.item set pai = 5 where id = 1"));
+    try {
+        const QString got = rows(sql, {{"destino", 6}, {"origem", 1}});
+        QFAIL(qPrintable(QStringLiteral("a loop gave rows: ") + got));
+    } catch (const DatabaseError &e) {
+        QVERIFY2(e.message().contains(QLatin1String("ORA-01436")), qPrintable(e.message()));
+    }
 }
 
 void SqliteEngineTest::sequences()
