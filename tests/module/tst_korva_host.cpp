@@ -162,10 +162,6 @@ void KorvaHostTest::failures_data()
     QTest::newRow("unknown-company") << QStringList{QStringLiteral("--database"), db, QStringLiteral("--check"),
                                                     QStringLiteral("--company"), QStringLiteral("99")}
                                      << 1 << "Empresa 99 não cadastrada!";
-    QTest::newRow("no-list-window-yet") << QStringList{QStringLiteral("--database"), db, QStringLiteral("--modal")} << 1
-                                        << "A lista de fichas técnicas não está disponível nesta versão do módulo.";
-    QTest::newRow("no-list-window-yet-modeless") << QStringList{QStringLiteral("--database"), db, QStringLiteral("--modeless")}
-                                                 << 1 << "A lista de fichas técnicas não está disponível";
     QTest::newRow("missing-database") << QStringList{QStringLiteral("--database"), QStringLiteral("sqlite:/nonexistent/k.sqlite"),
                                                      QStringLiteral("--check")}
                                       << 1 << "database file /nonexistent/k.sqlite does not exist";
