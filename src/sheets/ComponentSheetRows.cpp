@@ -2,6 +2,8 @@
 
 #include "ItemRowReader.h"
 
+#include <algorithm>
+
 namespace korva::sheets {
 
 QStringList QItemComponenteSql()
@@ -81,7 +83,19 @@ std::vector<ItemRow> ComponentSheetRows::read(double idFichaTecnica)
     rows.reserve(size_t(reader.rowCount()));
     for (int row = 0; row < reader.rowCount(); ++row)
         rows.push_back(reader.read(row));
+    orderComponentRows(rows);
     return rows;
+}
+
+void orderComponentRows(std::vector<ItemRow> &rows)
+{
+    std::stable_sort(rows.begin(), rows.end(), [](const ItemRow &a, const ItemRow &b) {
+        if (a.option.level != b.option.level)
+            return a.option.level < b.option.level;
+        if (a.option.Tipo != b.option.Tipo)
+            return a.option.Tipo < b.option.Tipo;
+        return a.option.IdFichaTecnicaItem < b.option.IdFichaTecnicaItem;
+    });
 }
 
 } // namespace korva::sheets

@@ -19,6 +19,11 @@ QStringList QItemComponenteSql();
 // Q_ItemComponente the first time a sheet is asked for and kept for the rest of the
 // build. Levels are those inside the sheet (1 at its top); the caller shifts them by
 // the level of the node it expands.
+// The order of a component sheet's rows in the tree: the statement orders them by level
+// and type only, which leaves rows of one level and type in whatever order the engine
+// returns; the item's key settles those, so every expansion of a sheet looks alike.
+void orderComponentRows(std::vector<ItemRow> &rows);
+
 class ComponentSheetRows {
 public:
     explicit ComponentSheetRows(korva::db::Database &database);

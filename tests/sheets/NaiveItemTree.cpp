@@ -4,6 +4,7 @@
 #include "ComponentSheetRows.h"
 #include "Database.h"
 #include "ItemNodes.h"
+#include "ItemRowReader.h"
 #include "Query.h"
 
 #include <QTreeWidgetItemIterator>
@@ -69,15 +70,21 @@ Expanded expandNode(korva::ui::ColumnTree &tree, korva::db::Database &db, ItemNo
         return Expanded::NoRows;
     if (qint64(tree.nodeCount()) + rows.recordCount() > maxNodes)
         return Expanded::PastTheLimit;
+    // The statement leaves rows of one level and type unordered; the tree settles them
+    // by the item's key.
+    const korva::sheets::ItemRowReader reader(rows, QStringLiteral("LEVEL#2"));
+    std::vector<korva::sheets::ItemRow> read;
+    for (int row = 0; row < reader.rowCount(); ++row)
+        read.push_back(reader.read(row));
+    korva::sheets::orderComponentRows(read);
     QList<ItemNode *> added;
-    for (rows.first(); !rows.eof(); rows.next()) {
-        const QVariant parent = parentAtCurrentRow(rows);
-        ItemNode *parentNode = parent.isNull() ? node : nullptr;
+    for (const korva::sheets::ItemRow &row : read) {
+        ItemNode *parentNode = row.hasParent ? nullptr : node;
         for (ItemNode *candidate : added)
-            if (!parentNode && korva::sheets::optionOf(tree, candidate).IdFichaTecnicaItem == parent.toDouble())
+            if (!parentNode && korva::sheets::optionOf(tree, candidate).IdFichaTecnicaItem == row.parent)
                 parentNode = candidate;
         if (parentNode)
-            added << korva::sheets::create_node(tree, parentNode, optionAtCurrentRow(rows, QStringLiteral("LEVEL#2")));
+            added << korva::sheets::create_node(tree, parentNode, row.option);
     }
     return Expanded::Yes;
 }
