@@ -131,6 +131,33 @@ std::optional<QByteArray> postgresParameterText(const QVariant &value)
     }
 }
 
+unsigned int postgresTypeOfValue(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+        return 0;
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::UChar:
+    case QMetaType::Bool:
+        return pgtype::Numeric;
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
+        return pgtype::Timestamp;
+    case QMetaType::QByteArray:
+        return pgtype::Bytea;
+    default:
+        return pgtype::Text;
+    }
+}
+
 namespace {
 
 bool parseWhole(const char *begin, const char *end, qint64 &value)
