@@ -133,29 +133,20 @@ std::optional<QByteArray> postgresParameterText(const QVariant &value)
 
 unsigned int postgresTypeOfValue(const QVariant &value)
 {
-    switch (value.typeId()) {
-    case QMetaType::UnknownType:
+    switch (kindOfValue(value)) {
+    case FieldKind::Unknown:
         return 0;
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::UChar:
-    case QMetaType::Bool:
+    case FieldKind::Number:
+    case FieldKind::Integer:
         return pgtype::Numeric;
-    case QMetaType::QDateTime:
-    case QMetaType::QDate:
+    case FieldKind::DateTime:
         return pgtype::Timestamp;
-    case QMetaType::QByteArray:
+    case FieldKind::Blob:
         return pgtype::Bytea;
-    default:
-        return pgtype::Text;
+    case FieldKind::Text:
+        break;
     }
+    return pgtype::Text;
 }
 
 namespace {
