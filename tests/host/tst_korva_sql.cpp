@@ -528,6 +528,13 @@ void TestKorvaSql::postgresCreateLoadAndQuery()
     QCOMPARE(session.err, QString());
     QCOMPARE(session.out, QStringLiteral("EMPRESA\tUSUARIO\n1\tana\n"));
 
+    // Each bind goes with its value's type, where its place says nothing of it too.
+    const Result typed = run({QStringLiteral("--database"), db, QStringLiteral("--param"), QStringLiteral("a=2"),
+                              QStringLiteral("--text"), QStringLiteral("1=x"),
+                              QStringLiteral("select :a + :a s, decode(:1, NULL, 'nulo', 'x', 'xis', 'outro') d from dual")});
+    QCOMPARE(typed.err, QString());
+    QCOMPARE(typed.out, QStringLiteral("S\tD\n4\txis\n"));
+
     const Result failing = run({QStringLiteral("--database"), db,
                                 QStringLiteral("insert into korva_pcp.ficha_tecnica (id_ficha_tecnica, tipo) values (1, 'X')")});
     QCOMPARE(failing.status, 1);

@@ -42,12 +42,33 @@ std::unique_ptr<SqlEngine> engineFor(QSqlDatabase &connection)
     throw DatabaseError(QStringLiteral("database driver %1 is not supported").arg(driver));
 }
 
+// A NULL keeps the type of its kind, as an Oracle bind does: the server can type a
+// parameter whose place says nothing ("decode(:x, NULL, ...)").
+QVariant typedNull(const QVariant &v, FieldKind kind)
+{
+    switch (kind) {
+    case FieldKind::Number:
+        return QVariant(QMetaType::fromType<double>());
+    case FieldKind::Integer:
+        return QVariant(QMetaType::fromType<qlonglong>());
+    case FieldKind::Text:
+        return QVariant(QMetaType::fromType<QString>());
+    case FieldKind::DateTime:
+        return QVariant(QMetaType::fromType<QDateTime>());
+    case FieldKind::Blob:
+        return QVariant(QMetaType::fromType<QByteArray>());
+    case FieldKind::Unknown:
+        break;
+    }
+    return v.isValid() ? QVariant(v.metaType()) : QVariant();
+}
+
 } // namespace
 
 QVariant bindValue(const QVariant &v, FieldKind kind)
 {
     if (v.isNull() || !v.isValid())
-        return QVariant();
+        return typedNull(v, kind);
     switch (kind) {
     case FieldKind::Number: {
         bool ok = false;

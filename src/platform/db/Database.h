@@ -110,7 +110,8 @@ private:
 // Binds for one translated statement, in the engine's parameter order.
 // Throws DatabaseError when a name has no value.
 std::vector<QVariant> bindValues(const QStringList &names, const Params &params);
-// A value as it is bound for a parameter of the given kind (Unknown: as it is).
+// A value as it is bound for a parameter of the given kind (Unknown: as it is); a NULL
+// keeps the type of the kind.
 QVariant bindValue(const QVariant &value, FieldKind kind);
 
 } // namespace korva::db

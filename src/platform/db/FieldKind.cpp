@@ -35,6 +35,34 @@ QString fieldKindName(FieldKind kind)
     return QStringLiteral("unknown");
 }
 
+FieldKind kindOfValue(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+        return FieldKind::Unknown;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return FieldKind::Number;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::UChar:
+    case QMetaType::Bool:
+        return FieldKind::Integer;
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
+        return FieldKind::DateTime;
+    case QMetaType::QByteArray:
+        return FieldKind::Blob;
+    default:
+        return FieldKind::Text;
+    }
+}
+
 QVariant valueOfKind(const QVariant &value, FieldKind kind)
 {
     if (value.isNull())

@@ -6,7 +6,6 @@
 #include "PostgresValues.h"
 
 #include <QRegularExpression>
-#include <cmath>
 #include <libpq-fe.h>
 
 namespace korva::db {
@@ -15,51 +14,32 @@ namespace {
 
 constexpr qsizetype cacheLimit = 512;
 
-unsigned int typeOfValue(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Bool:
-        return pgtype::Numeric;
-    case QMetaType::QDateTime:
-    case QMetaType::QDate:
-        return pgtype::Timestamp;
-    case QMetaType::QByteArray:
-        return pgtype::Bytea;
-    default:
-        return pgtype::Text;
-    }
-}
-
 bool isIntegerType(unsigned int type)
 {
     return type == pgtype::Int2 || type == pgtype::Int4 || type == pgtype::Int8;
 }
 
-// A number with a fraction bound where the server placed an integer (":a * 10").
-bool needsNumeric(unsigned int type, const QVariant &value)
+// The parameter a failed PREPARE could not type ("could not determine data type of
+// parameter $3" -> 2: nothing says its type, or two places disagree); -1 for other failures.
+int untypedParameter(const pg_result *result, const QString &message)
 {
-    if (!isIntegerType(type) || value.isNull())
-        return false;
-    if (value.typeId() != QMetaType::Double && value.typeId() != QMetaType::Float)
-        return false;
-    const double d = value.toDouble();
-    return std::isfinite(d) && std::floor(d) != d;
-}
-
-// "could not determine data type of parameter $3" -> 2
-int undeterminedParameter(const QString &message)
-{
+    const QString state = postgresSqlState(result);
+    if (state != QLatin1String("42P18") && state != QLatin1String("42P08"))
+        return -1;
     static const QRegularExpression number(QStringLiteral("\\$(\\d+)"));
     const QRegularExpressionMatch match = number.match(message);
     return match.hasMatch() ? match.captured(1).toInt() - 1 : -1;
+}
+
+bool typesMatch(const std::vector<unsigned int> &types, const std::vector<QVariant> &binds)
+{
+    if (types.size() != binds.size())
+        return false;
+    for (size_t i = 0; i < types.size(); ++i) {
+        if (types[i] != postgresTypeOfValue(binds[i]))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -74,74 +54,73 @@ PostgresStatementCache::~PostgresStatementCache()
     clear();
 }
 
-QString PostgresStatementCache::widenedKey(const PostgresStatement &base, const QString &text,
-                                           const std::vector<QVariant> &binds, std::vector<unsigned int> *types)
-{
-    QString key;
-    for (size_t i = 0; i < base.parameterTypes.size() && i < binds.size(); ++i) {
-        if (!needsNumeric(base.parameterTypes[i], binds[i]))
-            continue;
-        if (key.isEmpty())
-            key = text;
-        key += QStringLiteral("\x01") + QString::number(i);
-    }
-    if (types && !key.isEmpty()) {
-        *types = base.parameterTypes;
-        for (size_t i = 0; i < types->size(); ++i) {
-            const bool widen = i < binds.size() && needsNumeric((*types)[i], binds[i]);
-            (*types)[i] = widen ? pgtype::Numeric : (*types)[i] == pgtype::Numeric ? pgtype::Numeric : 0;
-        }
-    }
-    return key;
-}
-
 PostgresStatement *PostgresStatementCache::find(const QString &text, const std::vector<QVariant> &binds)
 {
-    PostgresStatement *base = m_statements.find(text);
-    if (!base)
+    Variants *variants = m_statements.find(text);
+    if (!variants)
         return nullptr;
-    const QString key = widenedKey(*base, text, binds, nullptr);
-    return key.isEmpty() ? base : m_statements.find(key);
+    for (PostgresStatement &statement : *variants) {
+        if (typesMatch(statement.boundTypes, binds))
+            return &statement;
+    }
+    return nullptr;
 }
 
 PostgresStatement &PostgresStatementCache::statement(const QString &text, const std::vector<QVariant> &binds,
                                                      const std::function<void()> &afterFailure)
 {
-    PostgresStatement *base = m_statements.find(text);
-    if (!base)
-        base = &prepare(text, text, std::vector<unsigned int>(binds.size(), 0), binds, afterFailure);
-    std::vector<unsigned int> types;
-    const QString key = widenedKey(*base, text, binds, &types);
-    if (key.isEmpty())
-        return *base;
-    if (PostgresStatement *widened = m_statements.find(key))
-        return *widened;
-    return prepare(key, text, types, binds, afterFailure); // the others stay the server's choice
-}
-
-PostgresStatement &PostgresStatementCache::prepare(const QString &key, const QString &text,
-                                                   std::vector<unsigned int> types, const std::vector<QVariant> &binds,
-                                                   const std::function<void()> &afterFailure)
-{
+    if (PostgresStatement *found = find(text, binds))
+        return *found;
     if (m_statements.size() >= size_t(cacheLimit))
         clear();
-    PostgresStatement statement;
-    statement.name = m_prefix + QByteArray::number(++m_counter);
+    std::vector<unsigned int> boundTypes;
+    boundTypes.reserve(binds.size());
+    for (const QVariant &value : binds)
+        boundTypes.push_back(postgresTypeOfValue(value));
+    PostgresStatement prepared = prepare(text, boundTypes, afterFailure);
+    Variants *variants = m_statements.find(text);
+    if (!variants)
+        variants = &m_statements.insert(text, Variants());
+    variants->push_back(std::move(prepared));
+    return variants->back();
+}
+
+PostgresStatement PostgresStatementCache::prepare(const QString &text, const std::vector<unsigned int> &boundTypes,
+                                                  const std::function<void()> &afterFailure)
+{
     const QByteArray utf8 = text.toUtf8();
+    PostgresStatement statement;
+    statement.boundTypes = boundTypes;
+    std::vector<unsigned int> types = boundTypes;
+    QString failure;
+    if (tryPrepare(utf8, types, statement, afterFailure, &failure))
+        return statement;
+    // Oracle would convert the value where its place wants another type ("id = :v" with
+    // :v = '5'): untyped, each parameter takes the type of its place.
+    types.assign(boundTypes.size(), 0);
+    if (!tryPrepare(utf8, types, statement, afterFailure, &failure))
+        throw DatabaseError(failure);
+    widenNumbers(utf8, types, statement, afterFailure);
+    return statement;
+}
+
+bool PostgresStatementCache::tryPrepare(const QByteArray &text, std::vector<unsigned int> &types,
+                                        PostgresStatement &statement, const std::function<void()> &afterFailure,
+                                        QString *failure)
+{
+    statement.name = m_prefix + QByteArray::number(++m_counter);
     for (;;) {
-        PostgresResult result(PQprepare(m_connection, statement.name.constData(), utf8.constData(), int(types.size()),
+        PostgresResult result(PQprepare(m_connection, statement.name.constData(), text.constData(), int(types.size()),
                                         types.empty() ? nullptr : types.data()));
         if (result.succeeded())
             break;
-        const QString message = postgresErrorText(result.get(), postgresConnectionMessage(m_connection));
+        *failure = postgresErrorText(result.get(), postgresConnectionMessage(m_connection));
         afterFailure();
-        const int index = undeterminedParameter(message);
-        if (postgresSqlState(result.get()) == QLatin1String("42P18") && index >= 0 && size_t(index) < types.size()
-            && types[size_t(index)] == 0 && size_t(index) < binds.size()) {
-            types[size_t(index)] = typeOfValue(binds[size_t(index)]);
-            continue;
-        }
-        throw DatabaseError(message);
+        const int index = untypedParameter(result.get(), *failure);
+        if (index < 0 || size_t(index) >= types.size() || types[size_t(index)] != 0)
+            return false;
+        const unsigned int bound = statement.boundTypes[size_t(index)];
+        types[size_t(index)] = bound != 0 ? bound : pgtype::Text;
     }
     PostgresResult described(PQdescribePrepared(m_connection, statement.name.constData()));
     if (!described.succeeded()) {
@@ -149,22 +128,50 @@ PostgresStatement &PostgresStatementCache::prepare(const QString &key, const QSt
         deallocate(statement.name);
         throw DatabaseError(message);
     }
-    const int count = PQnparams(described.get());
-    for (int i = 0; i < count; ++i)
+    statement.parameterTypes.clear();
+    for (int i = 0; i < PQnparams(described.get()); ++i)
         statement.parameterTypes.push_back(PQparamtype(described.get(), i));
-    return m_statements.insert(key, std::move(statement));
+    return true;
+}
+
+// A number bound where the untyped statement placed an integer (":a * 10") would fail
+// on a fraction: such parameters become numeric when the statement allows it.
+void PostgresStatementCache::widenNumbers(const QByteArray &text, std::vector<unsigned int> types,
+                                          PostgresStatement &statement, const std::function<void()> &afterFailure)
+{
+    bool widened = false;
+    for (size_t i = 0; i < types.size() && i < statement.parameterTypes.size(); ++i) {
+        if (statement.boundTypes[i] == pgtype::Numeric && isIntegerType(statement.parameterTypes[i])) {
+            types[i] = pgtype::Numeric;
+            widened = true;
+        }
+    }
+    if (!widened)
+        return;
+    PostgresStatement wide;
+    wide.boundTypes = statement.boundTypes;
+    QString failure;
+    if (!tryPrepare(text, types, wide, afterFailure, &failure))
+        return; // the place needs an integer; whole numbers still fit it
+    deallocate(statement.name);
+    statement = std::move(wide);
 }
 
 void PostgresStatementCache::forget(const QString &text)
 {
-    const QString widened = text + QStringLiteral("\x01");
-    m_statements.eraseIf([&](const QString &key) { return key == text || key.startsWith(widened); },
-                         [this](const PostgresStatement &statement) { deallocate(statement.name); });
+    m_statements.eraseIf([&](const QString &key) { return key == text; },
+                         [this](Variants &variants) { deallocateAll(variants); });
 }
 
 void PostgresStatementCache::clear()
 {
-    m_statements.clear([this](const PostgresStatement &statement) { deallocate(statement.name); });
+    m_statements.clear([this](Variants &variants) { deallocateAll(variants); });
+}
+
+void PostgresStatementCache::deallocateAll(Variants &variants)
+{
+    for (const PostgresStatement &statement : variants)
+        deallocate(statement.name);
 }
 
 void PostgresStatementCache::deallocate(const QByteArray &name)

@@ -131,6 +131,24 @@ std::optional<QByteArray> postgresParameterText(const QVariant &value)
     }
 }
 
+unsigned int postgresTypeOfValue(const QVariant &value)
+{
+    switch (kindOfValue(value)) {
+    case FieldKind::Unknown:
+        return 0;
+    case FieldKind::Number:
+    case FieldKind::Integer:
+        return pgtype::Numeric;
+    case FieldKind::DateTime:
+        return pgtype::Timestamp;
+    case FieldKind::Blob:
+        return pgtype::Bytea;
+    case FieldKind::Text:
+        break;
+    }
+    return pgtype::Text;
+}
+
 namespace {
 
 bool parseWhole(const char *begin, const char *end, qint64 &value)

@@ -18,6 +18,9 @@ namespace korva::db {
 
 // The text a parameter is sent as; no value for NULL.
 std::optional<QByteArray> postgresParameterText(const QVariant &value);
+// The type a parameter is sent with: numeric, timestamp, bytea or text by the value's
+// type (a NULL's too); 0, the server's choice, for a NULL without a type.
+unsigned int postgresTypeOfValue(const QVariant &value);
 // A cell of a text-format result, by the type of its column.
 QVariant readPostgresValue(const char *data, int length, unsigned int typeOid);
 // The same cell unboxed where that is plain (numbers, texts); Other for the rest.

@@ -41,9 +41,8 @@ void bindSqliteValue(sqlite3_stmt *statement, int index, const QVariant &value)
         sqlite3_bind_null(statement, index);
         return;
     }
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float: {
+    switch (kindOfValue(value)) {
+    case FieldKind::Number: {
         const double d = value.toDouble();
         if (!std::isfinite(d))
             sqlite3_bind_null(statement, index);
@@ -53,28 +52,16 @@ void bindSqliteValue(sqlite3_stmt *statement, int index, const QVariant &value)
             sqlite3_bind_double(statement, index, d);
         return;
     }
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::UChar:
-    case QMetaType::Bool:
+    case FieldKind::Integer:
         sqlite3_bind_int64(statement, index, value.toLongLong());
         return;
-    case QMetaType::QDateTime: {
-        const QByteArray text = sqliteDateText(value.toDateTime()).toUtf8();
+    case FieldKind::DateTime: {
+        const QDateTime when = value.typeId() == QMetaType::QDate ? QDateTime(value.toDate(), QTime(0, 0)) : value.toDateTime();
+        const QByteArray text = sqliteDateText(when).toUtf8();
         sqlite3_bind_text(statement, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
         return;
     }
-    case QMetaType::QDate: {
-        const QByteArray text = sqliteDateText(QDateTime(value.toDate(), QTime(0, 0))).toUtf8();
-        sqlite3_bind_text(statement, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-        return;
-    }
-    case QMetaType::QByteArray: {
+    case FieldKind::Blob: {
         const QByteArray bytes = value.toByteArray();
         if (bytes.isEmpty())
             sqlite3_bind_null(statement, index);
@@ -82,7 +69,8 @@ void bindSqliteValue(sqlite3_stmt *statement, int index, const QVariant &value)
             sqlite3_bind_blob(statement, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
         return;
     }
-    default: {
+    case FieldKind::Text:
+    case FieldKind::Unknown: {
         const QString text = value.toString();
         if (text.isEmpty()) {
             sqlite3_bind_null(statement, index);

@@ -46,7 +46,7 @@ QVariant UpdatePlan::valueOf(const QueryRow &row, const Bind &bind)
 {
     const RowValues &values = bind.old ? row.oldValues() : row.values;
     if (values.isNull(bind.field))
-        return QVariant();
+        return bindValue(QVariant(), bind.kind);
     // The usual cells skip QVariant's conversions; bindValue() would give the same.
     const RowValues::Kind cell = values.kind(bind.field);
     switch (bind.kind) {

@@ -59,6 +59,16 @@ void addCommonExpressionRows()
     QTest::newRow("bind used twice") << ":v || '-' || :v" << "x-x";
     QTest::newRow("empty bind is null") << "nvl(:vazio, 'nulo')" << "nulo";
     QTest::newRow("scalar subquery") << "(select nome from k.cor where id = 1)" << "Azul";
+    // Each bind has its value's type, even where its place says nothing of it.
+    QTest::newRow("number bound twice") << ":n + :n" << "5";
+    QTest::newRow("decode of a text bind") << "decode(:v, NULL, 'nulo', 'x', 'xis', 'outro')" << "xis";
+    QTest::newRow("decode of an empty text bind") << "decode(:vazio, NULL, 'nulo', 'x', 'xis', 'outro')" << "nulo";
+    QTest::newRow("null number bound twice") << "nvl(:nulo + :nulo, -1)" << "-1";
+}
+
+korva::db::Params commonExpressionBinds()
+{
+    return {{"v", QStringLiteral("x")}, {"vazio", QString()}, {"n", 2.5}, {"nulo", QVariant(QMetaType::fromType<double>())}};
 }
 
 void addCommonStatementRows()

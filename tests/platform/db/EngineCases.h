@@ -22,8 +22,10 @@ QString engineValueText(const QVariant &value);
 QString engineRows(korva::db::Database &db, const QString &sql, const korva::db::Params &params = {});
 
 // Data rows (columns "expression", "expected") of expressions selected from dual, with
-// :v bound to "x" and :vazio to an empty text.
+// the binds of commonExpressionBinds().
 void addCommonExpressionRows();
+// :v is "x", :vazio an empty text, :n the number 2.5 and :nulo a NULL number.
+korva::db::Params commonExpressionBinds();
 
 // Data rows (columns "sql", "expected") of statements whose rows come in Oracle's
 // order, with :destino bound to 5, :origem to 1 and :p to 2.

@@ -71,6 +71,7 @@ private slots:
     void queryFailingHalfwayLeavesTheTransactionGoing();
     void parametersTakeTheTypeOfTheirPlace_data();
     void parametersTakeTheTypeOfTheirPlace();
+    void statementIsPreparedForEachSetOfTypes();
     void datesAndBlobsRoundTrip();
     void moduleDatesAreDayMonthYear();
     void contextIsASessionSetting();
@@ -138,7 +139,7 @@ void PostgresEngineTest::expressions()
     QFETCH(QString, expected);
     try {
         QCOMPARE(rows(QStringLiteral("select ") + expression + QStringLiteral(" r from dual"),
-                      {{"v", QStringLiteral("x")}, {"vazio", QString()}}),
+                      korva::test::commonExpressionBinds()),
                  expected);
     } catch (const DatabaseError &e) {
         QFAIL(qPrintable(e.message()));
@@ -359,6 +360,8 @@ void PostgresEngineTest::parametersTakeTheTypeOfTheirPlace_data()
     QTest::newRow("a place that says nothing") << "select :v r from dual" << QVariant(QStringLiteral("abc")) << "abc";
     QTest::newRow("one name as number and as text")
         << "select id || '-' || :v from k.item where id = :v" << QVariant(5.0) << "5-5";
+    QTest::newRow("a fraction beside a text column")
+        << "select count(*) from k.doc where codigo = :v or :v * 10 = 25" << QVariant(2.5) << "1";
 }
 
 void PostgresEngineTest::parametersTakeTheTypeOfTheirPlace()
@@ -371,6 +374,35 @@ void PostgresEngineTest::parametersTakeTheTypeOfTheirPlace()
         QCOMPARE(rows(sql, {{"v", value}}), expected);
     } catch (const DatabaseError &e) {
         QFAIL(qPrintable(e.message()));
+    }
+}
+
+void PostgresEngineTest::statementIsPreparedForEachSetOfTypes()
+{
+    // One text, values of each type in turn: none may run with a plan made for another.
+    const QString sql = QStringLiteral("select :v r, decode(:v, null, 'nulo', 'valor') d from dual");
+    const auto bound = [](const QVariant &value, FieldKind kind = FieldKind::Unknown) {
+        Params params;
+        params.set(QStringLiteral("v"), value, kind);
+        return params;
+    };
+    const std::vector<std::pair<Params, QString>> cases = {
+        {bound(2.5), "2.5|valor"},
+        {bound(QStringLiteral("abc")), "abc|valor"},
+        {bound(QDateTime(QDate(2025, 3, 5), QTime(14, 30))), "2025-03-05 14:30:00|valor"},
+        {bound(QByteArray("%PDF")), "%PDF|valor"},
+        {bound(QVariant(), FieldKind::Text), "<null>|nulo"},
+        {bound(QVariant(), FieldKind::Number), "<null>|nulo"},
+        {bound(QVariant()), "<null>|nulo"},
+        {bound(7), "7|valor"},
+        {bound(QStringLiteral("7,5")), "7,5|valor"},
+    };
+    for (const auto &[params, expected] : cases) {
+        try {
+            QCOMPARE(rows(sql, params), expected);
+        } catch (const DatabaseError &e) {
+            QFAIL(qPrintable(expected + QStringLiteral(": ") + e.message()));
+        }
     }
 }
 

@@ -92,7 +92,7 @@ void SqliteEngineTest::expressions()
     QFETCH(QString, expression);
     QFETCH(QString, expected);
     QCOMPARE(rows(QStringLiteral("select ") + expression + QStringLiteral(" r from dual"),
-                  {{"v", QStringLiteral("x")}, {"vazio", QString()}}),
+                  korva::test::commonExpressionBinds()),
              expected);
 }
 
