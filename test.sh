@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debug tree in build/ and runs every test, the PostgreSQL suites on a private
-# cluster that lives only as long as this script. Arguments after "--" go to ctest.
+# cluster that lives only as long as this script; a test that cannot run fails (KORVA_REQUIRE_ALL).
+# Arguments after "--" go to ctest.
 #   --sanitize  the same suite built with AddressSanitizer and UBSan, in build-asan/
 #   --fuzz      each fuzz target for KORVA_FUZZ_SECONDS (default 60), built with clang in build-fuzz/
 set -euo pipefail
@@ -104,4 +105,6 @@ start_postgres() {
 start_postgres
 
 export QT_QPA_PLATFORM=offscreen
+# Every suite must run here: a test that cannot (no server, a tool missing) fails instead of skipping.
+export KORVA_REQUIRE_ALL=1
 (cd "$build_dir" && ctest --output-on-failure "${ctest_args[@]}")

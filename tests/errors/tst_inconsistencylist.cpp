@@ -10,6 +10,7 @@
 #include "ScriptedFileDialog.h"
 #include "ScriptedMessageService.h"
 #include "ScriptedModalService.h"
+#include "SkipOrFail.h"
 #include "U_KORVA.h"
 #include "U_Preview.h"
 #include "U_ProcessarContabilizacaoInconsistencia.h"
@@ -222,7 +223,7 @@ void InconsistencyListTest::reportLayout()
 void InconsistencyListTest::printShowsTheReportInThePreview()
 {
     if (!test::PdfText::available())
-        QSKIP("pdftotext (poppler-utils) is not installed");
+        KORVA_SKIP("pdftotext (poppler-utils) is not installed");
     const QString longText = longDescription();
     QVERIFY(longText.size() > 400);
     addRows(70, 35);

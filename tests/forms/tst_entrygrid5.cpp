@@ -8,6 +8,7 @@
 #include "FormsFixture.h"
 #include "PdfText.h"
 #include "ScriptedFileDialog.h"
+#include "SkipOrFail.h"
 #include "U_Preview.h"
 #include "Query.h"
 #include "ScriptedMessageService.h"
@@ -621,7 +622,7 @@ void EntryGrid5Test::printListsTheNamedGrid()
     QFETCH(int, language);
     QFETCH(QString, title);
     if (!test::PdfText::available())
-        QSKIP("pdftotext is not installed");
+        KORVA_SKIP("pdftotext is not installed");
     auto list = openList(QStringLiteral("ADMIN"));
     list->Grid = grid == 1 ? list->DBGrid1 : nullptr;
     list->cxGridTV = grid == 2 ? list->cxGrid1 : nullptr;

@@ -15,6 +15,7 @@
 #include "PdfExport.h"
 #include "Query.h"
 #include "ReportDocument.h"
+#include "SkipOrFail.h"
 #include "SystemData.h"
 #include "U_Datamodule_Library.h"
 #include "U_Listagem5.h"
@@ -129,7 +130,7 @@ void Listagem5Test::initTestCase()
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     QVERIFY(m_dir.isValid());
     if (!PdfText::available() || !PdfText::available(QStringLiteral("pdfimages")))
-        QSKIP("poppler-utils (pdftotext, pdfimages) is not installed");
+        KORVA_SKIP("poppler-utils (pdftotext, pdfimages) is not installed");
 }
 
 void Listagem5Test::init()

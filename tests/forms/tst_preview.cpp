@@ -15,6 +15,7 @@
 #include "Report.h"
 #include "ReportDocument.h"
 #include "ReportPrinter.h"
+#include "SkipOrFail.h"
 #include "U_Preview.h"
 
 #include <QAction>
@@ -482,7 +483,7 @@ void PreviewTest::popupShortcuts()
 void PreviewTest::printSendsTheReportToThePrintService()
 {
     if (!test::PdfText::available())
-        QSKIP("pdftotext (poppler-utils) is not installed");
+        KORVA_SKIP("pdftotext (poppler-utils) is not installed");
     showPreview();
     const QString file = path(QStringLiteral("printed.pdf"));
     auto service = std::make_unique<PdfPrintService>(file);
@@ -504,7 +505,7 @@ void PreviewTest::printSendsTheReportToThePrintService()
 void PreviewTest::saveAsPdfWritesTheReport()
 {
     if (!test::PdfText::available())
-        QSKIP("pdftotext (poppler-utils) is not installed");
+        KORVA_SKIP("pdftotext (poppler-utils) is not installed");
     showPreview();
     m_ui->fileDialog().scriptPath(path(QStringLiteral("itens"))); // typed without the suffix
 

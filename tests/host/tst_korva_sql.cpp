@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include "PostgresFixture.h"
+#include "SkipOrFail.h"
 #include "TestEngine.h"
 
 // Runs the built korva-sql against temporary SQLite databases, and against a
@@ -495,9 +496,7 @@ void TestKorvaSql::helpExplainsEveryOption()
 // The same tool on a PostgreSQL database: schema, demo data, session and queries.
 void TestKorvaSql::postgresCreateLoadAndQuery()
 {
-    const QString unavailable = korva::test::unavailableReason(korva::test::TestEngine::Postgres);
-    if (!unavailable.isEmpty())
-        QSKIP(qPrintable(unavailable));
+    KORVA_REQUIRE_ENGINE(korva::test::TestEngine::Postgres);
     korva::test::PostgresFixture empty;
     try {
         empty.open(false);

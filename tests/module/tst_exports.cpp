@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "SkipOrFail.h"
 #include "SqliteFixture.h"
 
 #include <QApplication>
@@ -22,7 +23,7 @@ void ExportsTest::onlyTheThreeFunctionsAreExported()
     QProcess nm;
     nm.start(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"), QStringLiteral(KORVA_MODULE_LIBRARY)});
     if (!nm.waitForStarted())
-        QSKIP("nm (binutils) is not installed");
+        KORVA_SKIP("nm (binutils) is not installed");
     QVERIFY(nm.waitForFinished());
     QCOMPARE(nm.exitCode(), 0);
     QStringList names;

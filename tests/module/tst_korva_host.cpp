@@ -4,6 +4,7 @@
 #include "PostgresConnection.h"
 #include "PostgresFixture.h"
 #include "SchemaScripts.h"
+#include "SkipOrFail.h"
 #include "TestEngine.h"
 
 #include <QProcess>
@@ -201,9 +202,7 @@ void KorvaHostTest::failures()
 // parameter rows, and the server is named without the URI's password.
 void KorvaHostTest::postgresCheck()
 {
-    const QString unavailable = korva::test::unavailableReason(korva::test::TestEngine::Postgres);
-    if (!unavailable.isEmpty())
-        QSKIP(qPrintable(unavailable));
+    KORVA_REQUIRE_ENGINE(korva::test::TestEngine::Postgres);
     korva::test::PostgresFixture server;
     try {
         server.open();

@@ -4,6 +4,7 @@
 #include "DemoGenerator.h"
 #include "DemoTables.h"
 #include "DatabaseFixture.h"
+#include "SkipOrFail.h"
 
 #include <QCryptographicHash>
 #include <QImage>
@@ -118,9 +119,7 @@ QString DemoGeneratorTest::checksum(Fixture &fixture)
 
 void DemoGeneratorTest::initTestCase()
 {
-    const QString unavailable = korva::test::unavailableReason(korva::test::testEngine());
-    if (!unavailable.isEmpty())
-        QSKIP(qPrintable(unavailable));
+    KORVA_REQUIRE_ENGINE(korva::test::testEngine());
     try {
         m_demo = loaded({40, 20261215});
     } catch (const std::exception &e) {

@@ -3,6 +3,7 @@
 #include "DatabaseError.h"
 #include "SchemaScripts.h"
 #include "DatabaseFixture.h"
+#include "SkipOrFail.h"
 
 #include <QTest>
 #include <memory>
@@ -49,9 +50,7 @@ private:
 
 void SchemaScriptsTest::init()
 {
-    const QString unavailable = korva::test::unavailableReason(korva::test::testEngine());
-    if (!unavailable.isEmpty())
-        QSKIP(qPrintable(unavailable));
+    KORVA_REQUIRE_ENGINE(korva::test::testEngine());
     m_fixture = std::make_unique<korva::test::DatabaseFixture>();
     try {
         m_fixture->open();

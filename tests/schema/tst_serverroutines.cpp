@@ -1,6 +1,7 @@
 #include "CursorText.h"
 #include "Database.h"
 #include "DatabaseError.h"
+#include "SkipOrFail.h"
 #include "SqlEngine.h"
 #include "DatabaseFixture.h"
 #include "TechnicalSheetData.h"
@@ -73,9 +74,7 @@ private:
 
 void ServerRoutinesTest::init()
 {
-    const QString unavailable = korva::test::unavailableReason(korva::test::testEngine());
-    if (!unavailable.isEmpty())
-        QSKIP(qPrintable(unavailable));
+    KORVA_REQUIRE_ENGINE(korva::test::testEngine());
     m_fixture = std::make_unique<korva::test::DatabaseFixture>();
     try {
         m_fixture->open();

@@ -2,6 +2,7 @@
 #include "DatabaseError.h"
 #include "EKorvaError.h"
 #include "SessionFixture.h"
+#include "SkipOrFail.h"
 #include "U_Datamodule_Library.h"
 #include "U_KORVA.h"
 
@@ -229,7 +230,7 @@ void DataModuleTest::gridTextsFileNextToTheProgram()
 {
     const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("traducaodevexpress.ini"));
     if (QFile::exists(path))
-        QSKIP("a grid-texts file already lies next to the test program");
+        KORVA_SKIP("a grid-texts file already lies next to the test program");
     writeFile(path, kThreeLanguages);
     struct Remove {
         QString path;

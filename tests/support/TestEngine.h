@@ -15,8 +15,8 @@ QString testEngineName(TestEngine engine);
 // starts a private cluster and sets it). Empty when not set.
 QString postgresTestServer();
 
-// Why the tests of this engine cannot run here, or empty when they can. Tests
-// QSKIP with this reason.
+// Why the tests of this engine cannot run here, or empty when they can
+// (KORVA_REQUIRE_ENGINE in SkipOrFail.h acts on it).
 QString unavailableReason(TestEngine engine);
 
 } // namespace korva::test

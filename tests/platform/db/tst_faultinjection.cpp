@@ -5,6 +5,7 @@
 #include "DatabaseFixture.h"
 #include "FaultPlan.h"
 #include "Params.h"
+#include "SkipOrFail.h"
 
 #include <QTest>
 #include <memory>
@@ -58,12 +59,14 @@ class TestFaultInjection : public QObject {
 private slots:
     void init()
     {
+        KORVA_REQUIRE_ENGINE(korva::test::testEngine());
         m_fixture = std::make_unique<DatabaseFixture>();
         try {
             m_fixture->open();
             insertUnit(m_fixture->db(), QStringLiteral("UN"), QStringLiteral("Unidade"));
         } catch (const std::exception &e) {
-            QSKIP(e.what());
+            // A fixture that cannot be built is a fault of the engine or of the test.
+            QFAIL(e.what());
         }
     }
     void cleanup() { m_fixture.reset(); }

@@ -8,6 +8,7 @@
 #include "ModuleStatements.h"
 #include "Params.h"
 #include "DatabaseFixture.h"
+#include "SkipOrFail.h"
 #include "TechnicalSheetData.h"
 
 #include <QDateTime>
@@ -794,9 +795,7 @@ private:
 
 void TestModuleStatements::init()
 {
-    const QString unavailable = korva::test::unavailableReason(korva::test::testEngine());
-    if (!unavailable.isEmpty())
-        QSKIP(qPrintable(unavailable));
+    KORVA_REQUIRE_ENGINE(korva::test::testEngine());
     m_fixture = std::make_unique<korva::test::DatabaseFixture>();
     try {
         m_fixture->open();

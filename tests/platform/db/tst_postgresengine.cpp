@@ -6,6 +6,7 @@
 #include "EngineCases.h"
 #include "ExtraConnection.h"
 #include "PostgresFixture.h"
+#include "SkipOrFail.h"
 #include "SqlEngine.h"
 #include "TestEngine.h"
 
@@ -89,9 +90,7 @@ private:
 
 void PostgresEngineTest::init()
 {
-    const QString unavailable = korva::test::unavailableReason(korva::test::TestEngine::Postgres);
-    if (!unavailable.isEmpty())
-        QSKIP(qPrintable(unavailable));
+    KORVA_REQUIRE_ENGINE(korva::test::TestEngine::Postgres);
     m_fixture = std::make_unique<korva::test::PostgresFixture>();
     try {
         m_fixture->open(false);

@@ -3,6 +3,7 @@
 #include "DatabaseError.h"
 #include "Query.h"
 #include "DatabaseFixture.h"
+#include "SkipOrFail.h"
 #include "UpdateSql.h"
 
 #include <QDateTime>
@@ -50,9 +51,7 @@ private:
 
 void QueryTest::init()
 {
-    const QString unavailable = korva::test::unavailableReason(korva::test::testEngine());
-    if (!unavailable.isEmpty())
-        QSKIP(qPrintable(unavailable));
+    KORVA_REQUIRE_ENGINE(korva::test::testEngine());
     m_fixture = std::make_unique<korva::test::DatabaseFixture>();
     m_fixture->open();
     Database &db = m_fixture->db();

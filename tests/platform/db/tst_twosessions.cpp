@@ -8,6 +8,7 @@
 #include "DatabaseFixture.h"
 #include "ExtraConnection.h"
 #include "Query.h"
+#include "SkipOrFail.h"
 #include "SqlEngine.h"
 #include "TechnicalSheetData.h"
 #include "UpdateSql.h"
@@ -27,6 +28,8 @@ const QString kRights = QStringLiteral("SELECT NVL(korva.pkg_korva.get_NO_INSERT
                                        "NO_UPDATE, NVL(korva.pkg_korva.get_NO_DELETE,0) NO_DELETE from DUAL");
 const QString kSessionParameters =
     QStringLiteral("select * from korva.korva_session where name like '*BDE*%' order by n_value");
+const QString kUserNames =
+    QStringLiteral("select c_value from korva.korva_session where name = '*BDE*USER NAME' order by c_value");
 
 QString rows(Database &db, const QString &sql, const QString &columns, const korva::db::Params &params = {})
 {
@@ -60,9 +63,7 @@ private:
 
 void TwoSessionsTest::init()
 {
-    const QString unavailable = korva::test::unavailableReason(korva::test::testEngine());
-    if (!unavailable.isEmpty())
-        QSKIP(qPrintable(unavailable));
+    KORVA_REQUIRE_ENGINE(korva::test::testEngine());
     m_fixture = std::make_unique<korva::test::DatabaseFixture>();
     try {
         m_fixture->open();
@@ -163,37 +164,44 @@ void TwoSessionsTest::modifyOfARowTheOtherSessionDeletedFailsAndRollsBack()
              QStringLiteral("CX|Caixa"));
 }
 
-// Two hosts starting at once each take their own parameters (ParametrosSessao).
+// Two hosts starting at once each take their own parameters (ParametrosSessao). A SQLite
+// database has one host: there every connection shares the one parameter table.
 void TwoSessionsTest::hostParametersOfOneSessionOnly()
 {
-    if (m_fixture->engine() == TestEngine::Sqlite)
-        QSKIP("a SQLite database has one host: its parameter table is shared by every connection");
     korva::test::insertRows(second(), QStringLiteral("korva.korva_session"), {"NAME", "C_VALUE", "N_VALUE"},
                             {{QStringLiteral("*BDE*USER NAME"), QStringLiteral("bruno"), 1.0},
                              {QStringLiteral("*BDE*LANGUAGE"), QStringLiteral("3"), 2.0}});
+    const QString deleteHostParameters = QStringLiteral("delete korva.korva_session where name like '*BDE*%'");
 
+    if (m_fixture->engine() == TestEngine::Sqlite) {
+        QCOMPARE(rows(first(), kUserNames, QStringLiteral("C_VALUE")), QStringLiteral("ana;bruno"));
+        QCOMPARE(first().execSql(deleteHostParameters), 4);
+        QCOMPARE(rows(second(), kSessionParameters, QStringLiteral("NAME")), QString());
+        return;
+    }
     QCOMPARE(rows(first(), kSessionParameters, QStringLiteral("NAME|C_VALUE")),
              QStringLiteral("*BDE*USER NAME|ana;*BDE*LANGUAGE|2"));
-    QCOMPARE(first().execSql(QStringLiteral("delete korva.korva_session where name like '*BDE*%'")), 2);
+    QCOMPARE(first().execSql(deleteHostParameters), 2);
     QCOMPARE(rows(second(), kSessionParameters, QStringLiteral("NAME|C_VALUE")),
              QStringLiteral("*BDE*USER NAME|bruno;*BDE*LANGUAGE|3"));
     QCOMPARE(rows(first(), kSessionParameters, QStringLiteral("NAME")), QString());
 }
 
+// Each session records and clears its own inconsistencies; on SQLite (one host) every
+// connection sees the one list.
 void TwoSessionsTest::accountingInconsistenciesOfOneSessionOnly()
 {
-    if (m_fixture->engine() == TestEngine::Sqlite)
-        QSKIP("a SQLite database has one host: its recorded inconsistencies are shared by every connection");
+    const bool shared = m_fixture->engine() == TestEngine::Sqlite;
     const QString record = QStringLiteral("BEGIN  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;");
     const QString list = QStringLiteral("select i.*, substr(i.descricao_erro, 1, 250) descricao "
                                         "from korva_fis.inconsistencia_contabilizacao i order by i.data, i.especie");
     first().execSql(record);
     second().execSql(record);
     QCOMPARE(rows(first(), list, QStringLiteral("CHAVE")), QStringLiteral("76;77"));
-    QCOMPARE(rows(second(), list, QStringLiteral("CHAVE")), QString());
+    QCOMPARE(rows(second(), list, QStringLiteral("CHAVE")), shared ? QStringLiteral("76;77") : QString());
     second().execSql(QStringLiteral("BEGIN  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  "
                                     "DELETE KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO;END;"));
-    QCOMPARE(rows(first(), list, QStringLiteral("CHAVE")), QStringLiteral("76;77"));
+    QCOMPARE(rows(first(), list, QStringLiteral("CHAVE")), shared ? QString() : QStringLiteral("76;77"));
 }
 
 QTEST_GUILESS_MAIN(TwoSessionsTest)

@@ -13,6 +13,7 @@
 #include "ReportError.h"
 #include "ReportLayout.h"
 #include "ReportPrinter.h"
+#include "SkipOrFail.h"
 #include "SystemData.h"
 
 #include "Query.h"
@@ -157,7 +158,7 @@ ReportDocument ReportOutputTest::listing()
 void ReportOutputTest::pdfHoldsTheTextsInPlace()
 {
     if (!test::PdfText::available())
-        QSKIP("pdftotext (poppler-utils) is not installed");
+        KORVA_SKIP("pdftotext (poppler-utils) is not installed");
     const ReportDocument document = listing();
     QCOMPARE(document.pageCount(), 3);
     const QString file = path(QStringLiteral("listing.pdf"));
@@ -213,7 +214,7 @@ void ReportOutputTest::pdfPageSize()
     QFETCH(bool, landscape);
     QFETCH(QSizeF, points);
     if (!test::PdfText::available(QStringLiteral("pdfinfo")))
-        QSKIP("pdfinfo (poppler-utils) is not installed");
+        KORVA_SKIP("pdfinfo (poppler-utils) is not installed");
     Report report(m_query.get());
     report.pageSetup().setPaper(QPageSize::PageSizeId(paper));
     report.pageSetup().setOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
@@ -250,7 +251,7 @@ void ReportOutputTest::printerPrintsTheChosenPages()
     QFETCH(int, to);
     QFETCH(QList<int>, pages);
     if (!test::PdfText::available())
-        QSKIP("pdftotext (poppler-utils) is not installed");
+        KORVA_SKIP("pdftotext (poppler-utils) is not installed");
     const ReportDocument document = listing();
     const QString file = path(QStringLiteral("printed.pdf"));
     QPrinter printer(QPrinter::HighResolution);
@@ -276,7 +277,7 @@ void ReportOutputTest::arialIsMetricCompatible()
     FontSubstitutions::install();
     QCOMPARE(QFontInfo(QFont(QStringLiteral("Arial"))).family(), QStringLiteral("Liberation Sans"));
     if (!test::PdfText::available(QStringLiteral("pdffonts")))
-        QSKIP("pdffonts (poppler-utils) is not installed");
+        KORVA_SKIP("pdffonts (poppler-utils) is not installed");
     const QString file = path(QStringLiteral("fonts.pdf"));
     PdfExport::write(listing(), file);
     const QString fonts = test::PdfText::toolOutput(QStringLiteral("pdffonts"), file);
@@ -319,7 +320,7 @@ void ReportOutputTest::dialogPrintServiceAsksThenPrints()
 {
     QFETCH(bool, accept);
     if (!test::PdfText::available())
-        QSKIP("pdftotext (poppler-utils) is not installed");
+        KORVA_SKIP("pdftotext (poppler-utils) is not installed");
     const ReportDocument document = listing();
     const QString file = path(QStringLiteral("dialog-%1.pdf").arg(accept));
     QStringList asked;
