@@ -7,6 +7,7 @@
 #include "DatabaseFixture.h"
 #include "DemoGenerator.h"
 #include "DemoTables.h"
+#include "SkipOrFail.h"
 
 #include <QTest>
 #include <map>
@@ -64,9 +65,7 @@ private:
 
 void DemoEnginesTest::initTestCase()
 {
-    const QString unavailable = korva::test::unavailableReason(TestEngine::Postgres);
-    if (!unavailable.isEmpty())
-        QSKIP(qPrintable(unavailable));
+    KORVA_REQUIRE_ENGINE(korva::test::TestEngine::Postgres);
     try {
         m_sqlite = std::make_unique<DatabaseFixture>(TestEngine::Sqlite);
         m_sqlite->open();

@@ -57,6 +57,12 @@ QString DocumentSources::location(const QString &kind)
         writeFile(folder.filePath(QStringLiteral("trancado.pdf")), QByteArray("%PDF"), QFileDevice::WriteOwner);
         return folder.filePath(QStringLiteral("trancado.pdf"));
     }
+    if (kind == u"socket") {
+        const QString path = folder.filePath(QStringLiteral("soquete.pdf"));
+        if (!m_socket.isListening() && !m_socket.listen(path))
+            qFatal("DocumentSources: cannot listen on %s", qPrintable(path));
+        return path;
+    }
     if (kind == u"quiet")
         m_server.stayQuiet();
     else if (kind == u"404")
@@ -80,12 +86,9 @@ void DocumentSources::addUnreadableRows()
     QTest::addColumn<QString>("failure");
     QTest::newRow("missing file") << QStringLiteral("missing") << QStringLiteral("não foi encontrado");
     QTest::newRow("folder") << QStringLiteral("folder") << QStringLiteral("é uma pasta");
-    QTest::newRow("no read right") << QStringLiteral("locked") << QStringLiteral("Não foi possível ler");
+    if (::geteuid() != 0)
+        QTest::newRow("no read right") << QStringLiteral("locked") << QStringLiteral("Não foi possível ler");
+    QTest::newRow("socket file") << QStringLiteral("socket") << QStringLiteral("Não foi possível ler");
     QTest::newRow("http not found") << QStringLiteral("404") << QStringLiteral("código 404");
     QTest::newRow("http silent") << QStringLiteral("quiet") << QStringLiteral("não foi recebido em 0.3 s");
-}
-
-bool DocumentSources::readableAnyway(const QString &kind)
-{
-    return kind == u"locked" && ::geteuid() == 0;
 }

@@ -3,12 +3,14 @@
 #include "DocumentServer.h"
 
 #include <QByteArray>
+#include <QLocalServer>
 #include <QString>
 
 // The places a test names a document by, good and bad, all inside the test's folder or
 // on its local server. Kinds that hold the document: "path", "file" (its file: URL),
 // "http". Kinds that do not: "missing", "empty" (a file of no bytes), "folder",
-// "blank", "locked" (no read right), "404", "quiet" (a server that never answers).
+// "blank", "locked" (no read right), "socket" (a file no user can open for reading),
+// "404", "quiet" (a server that never answers).
 class DocumentSources {
 public:
     DocumentSources(const QString &folder, const QByteArray &content);
@@ -21,13 +23,13 @@ public:
     // Test data: a column "source" with the readable kinds.
     static void addReadableRows();
     // Test data: columns "source" and "failure" (a part of the message) with the
-    // kinds that cannot be read both to open and to store.
+    // kinds that cannot be read both to open and to store. Root reads a file without
+    // read rights, so "locked" is a row only for other users; "socket" fails for all.
     static void addUnreadableRows();
-    // "locked" means nothing to root.
-    static bool readableAnyway(const QString &kind);
 
 private:
     QString m_folder;
     QString m_document;
     DocumentServer m_server;
+    QLocalServer m_socket;
 };

@@ -16,6 +16,7 @@
 #include "U_Datamodule_Library.h"
 #include "U_FichaTecnica.h"
 #include "U_FichaTecnicaDetalhe.h"
+#include "SkipOrFail.h"
 
 #include <QProgressBar>
 #include <QRadioButton>
@@ -63,9 +64,7 @@ private:
 
 void FichaTecnicaTest::init()
 {
-    const QString unavailable = unavailableReason(testEngine());
-    if (!unavailable.isEmpty())
-        QSKIP(qPrintable(unavailable));
+    KORVA_REQUIRE_ENGINE(korva::test::testEngine());
     m_fx = std::make_unique<SheetsFixture>();
     m_fx->addSheet(1, QStringLiteral("P"), QStringLiteral("Mesa"), QStringLiteral("PC"), 1);
     m_fx->addSheet(2, QStringLiteral("C"), QStringLiteral("Tampo"), QStringLiteral("UN"), 2.5);

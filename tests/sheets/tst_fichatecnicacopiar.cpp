@@ -9,6 +9,7 @@
 #include "SheetTablesSnapshot.h"
 #include "ShowActive.h"
 #include "U_FichaTecnicaCopiar.h"
+#include "SkipOrFail.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -90,9 +91,7 @@ private:
 void CopyWindowTest::initTestCase()
 {
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    const QString reason = korva::test::unavailableReason(korva::test::testEngine());
-    if (!reason.isEmpty())
-        QSKIP(qPrintable(reason));
+    KORVA_REQUIRE_ENGINE(korva::test::testEngine());
 }
 
 void CopyWindowTest::init()

@@ -19,6 +19,7 @@
 #include "U_FichaTecnica.h"
 #include "U_FichaTecnicaDetalhe.h"
 #include "U_FichaTecnicaDetalheProcesso.h"
+#include "SkipOrFail.h"
 
 #include <QAction>
 #include <QApplication>
@@ -93,9 +94,7 @@ private:
 
 void FichaTecnicaDetalheTest::init()
 {
-    const QString unavailable = unavailableReason(testEngine());
-    if (!unavailable.isEmpty())
-        QSKIP(qPrintable(unavailable));
+    KORVA_REQUIRE_ENGINE(korva::test::testEngine());
     m_fx = std::make_unique<SheetsFixture>();
     m_fx->addSheet(1, QStringLiteral("P"), QStringLiteral("Mesa"), QStringLiteral("PC"), 1);
     m_fx->addSheet(2, QStringLiteral("C"), QStringLiteral("Tampo"), QStringLiteral("UN"), 1);

@@ -19,6 +19,7 @@
 #include "U_FichaTecnica.h"
 #include "U_FichaTecnicaDetalhe.h"
 #include "U_FichaTecnicaDetalheItem.h"
+#include "SkipOrFail.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -78,9 +79,7 @@ private:
 
 void FichaTecnicaDetalheItemTest::init()
 {
-    const QString unavailable = unavailableReason(testEngine());
-    if (!unavailable.isEmpty())
-        QSKIP(qPrintable(unavailable));
+    KORVA_REQUIRE_ENGINE(korva::test::testEngine());
     m_fx = std::make_unique<SheetsFixture>();
     m_fx->addSheet(1, QStringLiteral("P"), QStringLiteral("Mesa"), QStringLiteral("PC"), 1);
     m_fx->addSheet(2, QStringLiteral("C"), QStringLiteral("Tampo"), QStringLiteral("UN"), 1);

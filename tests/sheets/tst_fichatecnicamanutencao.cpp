@@ -12,6 +12,7 @@
 #include "SheetTablesSnapshot.h"
 #include "ShowActive.h"
 #include "U_FichaTecnicaManutencao.h"
+#include "SkipOrFail.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -111,9 +112,7 @@ private:
 void BatchWindowTest::initTestCase()
 {
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    const QString reason = korva::test::unavailableReason(korva::test::testEngine());
-    if (!reason.isEmpty())
-        QSKIP(qPrintable(reason));
+    KORVA_REQUIRE_ENGINE(korva::test::testEngine());
 }
 
 void BatchWindowTest::init()

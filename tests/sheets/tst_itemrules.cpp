@@ -9,6 +9,7 @@
 #include "TestEngine.h"
 #include "U_KORVA.h"
 #include "UpdateSql.h"
+#include "SkipOrFail.h"
 
 #include <QTest>
 
@@ -97,9 +98,7 @@ private:
 
 void ItemRulesTest::init()
 {
-    const QString unavailable = unavailableReason(testEngine());
-    if (!unavailable.isEmpty())
-        QSKIP(qPrintable(unavailable));
+    KORVA_REQUIRE_ENGINE(korva::test::testEngine());
     m_fx = std::make_unique<SheetsFixture>();
     m_fx->addSheet(1, QStringLiteral("P"), QStringLiteral("Mesa"), QStringLiteral("PC"), 2.5);
     m_fx->addSheet(2, QStringLiteral("C"), QStringLiteral("Tampo"), QStringLiteral("UN"), 1);

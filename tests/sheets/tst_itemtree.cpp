@@ -16,6 +16,7 @@
 #include "NaiveItemTree.h"
 #include "Query.h"
 #include "TreeText.h"
+#include "SkipOrFail.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -287,9 +288,7 @@ void ItemTreeTest::initTestCase()
 
 void ItemTreeTest::init()
 {
-    const QString unavailable = korva::test::unavailableReason(korva::test::testEngine());
-    if (!unavailable.isEmpty())
-        QSKIP(qPrintable(unavailable));
+    KORVA_REQUIRE_ENGINE(korva::test::testEngine());
     m_fixture = std::make_unique<korva::test::DatabaseFixture>();
     m_fixture->open();
     m_data = std::make_unique<ItemTreeData>(db());

@@ -22,6 +22,7 @@
 #include "U_FichaTecnica.h"
 #include "U_FichaTecnicaDetalhe.h"
 #include "U_KORVA.h"
+#include "SkipOrFail.h"
 
 #include <QAction>
 #include <QApplication>
@@ -126,9 +127,7 @@ private:
 // and group 202 holding material 203. Sheet 3 "Pé": material 301.
 void ItemTreeCommandsTest::init()
 {
-    const QString unavailable = unavailableReason(testEngine());
-    if (!unavailable.isEmpty())
-        QSKIP(qPrintable(unavailable));
+    KORVA_REQUIRE_ENGINE(korva::test::testEngine());
     m_fx = std::make_unique<SheetsFixture>();
     m_fx->addSheet(1, QStringLiteral("P"), QStringLiteral("Mesa"), QStringLiteral("PC"), 1);
     m_fx->addSheet(2, QStringLiteral("C"), QStringLiteral("Tampo"), QStringLiteral("UN"), 1);

@@ -3,6 +3,7 @@
 #include "FaultPlan.h"
 #include "SheetContainment.h"
 #include "TechnicalSheetData.h"
+#include "SkipOrFail.h"
 
 #include <QTest>
 #include <memory>
@@ -58,9 +59,7 @@ private:
 
 void SheetContainmentTest::initTestCase()
 {
-    const QString reason = korva::test::unavailableReason(korva::test::testEngine());
-    if (!reason.isEmpty())
-        QSKIP(qPrintable(reason));
+    KORVA_REQUIRE_ENGINE(korva::test::testEngine());
 }
 
 void SheetContainmentTest::init()

@@ -9,6 +9,7 @@
 #include "RecordingDesktop.h"
 #include "ScriptedUiServices.h"
 #include "TemporaryDocuments.h"
+#include "SkipOrFail.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -160,8 +161,7 @@ QString SheetDocumentTest::sheetRow()
 
 // The database tests run on the engine of this run (SQLite, or PostgreSQL when a server is set).
 #define OPEN_DATABASE_OR_SKIP(db)                                                                                      \
-    if (const QString reason = korva::test::unavailableReason(korva::test::testEngine()); !reason.isEmpty())          \
-        QSKIP(qPrintable(reason));                                                                                     \
+    KORVA_REQUIRE_ENGINE(korva::test::testEngine());                                                                   \
     korva::db::Database &db = openDatabase()
 
 void SheetDocumentTest::fileNameOfStoredPath_data()
@@ -321,8 +321,6 @@ void SheetDocumentTest::nothingToShowOpensNothing()
 {
     QFETCH(QString, source);
     QFETCH(QString, failure);
-    if (DocumentSources::readableAnyway(source))
-        QSKIP("root reads a file without read rights");
     DocumentSources sources(base(), pdf("no disco"));
     DocumentOpener opener(root());
     opener.setTimeLimit(quietServerLimit);
@@ -397,8 +395,6 @@ void SheetDocumentTest::unreadableDocumentFailsTheSave()
 {
     QFETCH(QString, source);
     QFETCH(QString, failure);
-    if (DocumentSources::readableAnyway(source))
-        QSKIP("root reads a file without read rights");
     OPEN_DATABASE_OR_SKIP(db);
     DocumentSources sources(base(), pdf("no disco"));
     const QString path = sources.location(source);

@@ -7,6 +7,7 @@
 #include "DatabaseError.h"
 #include "DatabaseFixture.h"
 #include "InsertRows.h"
+#include "SkipOrFail.h"
 
 #include <QTest>
 #include <memory>
@@ -48,9 +49,7 @@ private:
 
 void InsertRowsTest::init()
 {
-    const QString unavailable = korva::test::unavailableReason(korva::test::testEngine());
-    if (!unavailable.isEmpty())
-        QSKIP(qPrintable(unavailable));
+    KORVA_REQUIRE_ENGINE(korva::test::testEngine());
     m_fixture = std::make_unique<korva::test::DatabaseFixture>();
     try {
         m_fixture->open();
