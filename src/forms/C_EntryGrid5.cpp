@@ -302,7 +302,7 @@ void TF_EntryGrid5::FormCreate()
 
 void TF_EntryGrid5::FormShow()
 {
-    CriteriaTable::reopen(Q_Criterio_Filtro2);
+    Q_Criterio_Filtro2.refresh();
     QCoreApplication::processEvents();
     const UserRights rights = UserRights::read();
     NO_Insert = rights.NO_Insert;
