@@ -7,18 +7,16 @@
 #include "Database.h"
 #include "EngineBaseline.h"
 #include "MemoryProbe.h"
-#include "ModuleStatements.h"
 #include "OracleTranslator.h"
 #include "Query.h"
 #include "Samples.h"
+#include "SheetStatements.h"
 #include "Translation.h"
 #include "UpdateSql.h"
 
 #include <algorithm>
 
 namespace korva::bench {
-
-namespace st = korva::test::statements;
 
 namespace {
 
@@ -65,11 +63,11 @@ void ApplyUpdatesScenario::run(BenchContext &c)
     const int wanted = c.options.quick ? quickRows : fullRows;
 
     korva::db::UpdateSql update;
-    update.modifySql() = st::sheetListModify();
-    update.insertSql() = st::sheetListInsert();
-    update.deleteSql() = st::sheetListDelete();
+    update.modifySql() = korva::sheets::UpdMainTableModifySql();
+    update.insertSql() = korva::sheets::UpdMainTableInsertSql();
+    update.deleteSql() = korva::sheets::UpdMainTableDeleteSql();
     korva::db::Query query(&db);
-    query.setSql(st::sheetList());
+    query.setSql(korva::sheets::MainTableSql());
     query.setCachedUpdates(true);
     query.setUpdateObject(&update);
     query.open();
@@ -78,7 +76,7 @@ void ApplyUpdatesScenario::run(BenchContext &c)
                        .arg(count)
                        .arg(c.options.repetitions));
 
-    const korva::db::EngineSql plain = db.translator().translate(st::sheetListModify().join(u'\n'))->sql;
+    const korva::db::EngineSql plain = db.translator().translate(korva::sheets::UpdMainTableModifySql().join(u'\n'))->sql;
     const std::vector<PlainRow> rows = plainRows(query, count, plain.paramNames);
     const QString check = QStringLiteral("select sum(length(descricao)), sum(fator) from %1")
                               .arg(c.database.dialect() == korva::db::Dialect::Sqlite

@@ -7,11 +7,11 @@
 #include "Database.h"
 #include "EngineBaseline.h"
 #include "MemoryProbe.h"
-#include "ModuleStatements.h"
 #include "OracleTranslator.h"
 #include "Query.h"
 #include "QueryWalk.h"
 #include "Samples.h"
+#include "SheetStatements.h"
 
 #include <cmath>
 
@@ -104,7 +104,7 @@ void reportMemory(BenchContext &c, korva::db::Database &db, const QStringList &s
 void ListOpenScenario::run(BenchContext &c)
 {
     korva::db::Database &db = c.database.db();
-    const QStringList sql = korva::test::statements::sheetList();
+    const QStringList sql = korva::sheets::MainTableSql();
     const QString translated = db.translator().translate(sql.join(u'\n'))->sql.text;
     const QString plain = handWritten(c.database.dialect());
     c.report.title(QStringLiteral("list open: the sheet list's MainTable, %1 runs of each side").arg(c.options.repetitions));

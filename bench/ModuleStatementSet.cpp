@@ -1,10 +1,18 @@
 #include "ModuleStatementSet.h"
 
-#include "ModuleStatements.h"
+#include "CriteriaTable.h"
+#include "ErrorStatements.h"
+#include "FrameworkStatements.h"
+#include "SessionStatements.h"
+#include "SheetStatements.h"
+#include "UserRights.h"
+
+#include <optional>
 
 namespace korva::bench {
 
 namespace st = korva::test::statements;
+namespace sheets = korva::sheets;
 using Row = SampleValues::Row;
 
 namespace {
@@ -22,7 +30,12 @@ public:
         add(name, QStringList{sql}, row, overrides);
     }
     QVariant sample(const char *name) const { return m_samples.value(QString::fromLatin1(name)); }
-    QString text(const char *name) const { return m_samples.text(QString::fromLatin1(name)); }
+    double number(const char *name) const { return sample(name).toDouble(); }
+    std::optional<double> numberOrNone(const char *name) const
+    {
+        const QVariant value = sample(name);
+        return value.isNull() ? std::nullopt : std::optional<double>(value.toDouble());
+    }
     std::vector<ModuleStatement> take() { return std::move(m_list); }
 
 private:
@@ -32,117 +45,118 @@ private:
 
 void sheetList(Builder &b)
 {
-    b.add("sheet list", st::sheetList());
-    b.add("sheet list: modify", st::sheetListModify(), Row::Sheet);
-    b.add("sheet list: insert", st::sheetListInsert(), Row::Sheet,
+    b.add("sheet list", sheets::MainTableSql());
+    b.add("sheet list: modify", sheets::UpdMainTableModifySql(), Row::Sheet);
+    b.add("sheet list: insert", sheets::UpdMainTableInsertSql(), Row::Sheet,
           {{"ID_FICHA_TECNICA", b.sample("FRESH_KEY")}, {"CODIGO_FICHA_TECNICA", b.sample("FRESH_KEY")}});
-    b.add("sheet list: delete", st::sheetListDelete(), Row::Sheet, {{"OLD_ID_FICHA_TECNICA", b.sample("FREE_SHEET")}});
-    b.add("sheet list: title click", st::titleClickOrder(st::sheetList(), QStringLiteral("DESCRICAO")));
-    b.add("sheet list: filter", st::filterWhere(st::titleClickOrder(st::sheetList(), QStringLiteral("DESCRICAO")),
+    b.add("sheet list: delete", sheets::UpdMainTableDeleteSql(), Row::Sheet, {{"OLD_ID_FICHA_TECNICA", b.sample("FREE_SHEET")}});
+    b.add("sheet list: title click", st::titleClickOrder(sheets::MainTableSql(), QStringLiteral("DESCRICAO")));
+    b.add("sheet list: filter", st::filterWhere(st::titleClickOrder(sheets::MainTableSql(), QStringLiteral("DESCRICAO")),
                                                 {QStringLiteral("  \"DESCRICAO\" LIKE :FILTRO_1")}));
-    b.add("filter criteria table", st::filterCriteria());
+    b.add("filter criteria table", korva::forms::CriteriaTable::statement());
 }
 
 void sheetEditor(Builder &b)
 {
     const QVariantMap fresh{{"ID_FICHA_TECNICA_ITEM", b.sample("FRESH_KEY")}};
-    b.add("item view", st::itemView());
-    b.add("item components", st::itemComponents(), Row::None, {{"ID_FICHA_TECNICA", b.sample("COMPONENTE")}});
-    b.add("sheet processes", st::sheetProcesses());
-    b.add("sheet units", st::sheetUnits());
-    b.add("next process order", st::nextProcessOrder());
-    b.add("next item sequence", st::nextItemSequence());
-    b.add("unit lookup (sheet editor)", st::unitLookupOfSheetEditor());
-    b.add("item: insert", st::itemInsert(), Row::Item, fresh);
-    b.add("item: modify", st::itemModify(), Row::Item);
-    b.add("item: delete", st::itemDelete(), Row::Item);
-    b.add("unit: insert", st::unitInsert(), Row::Unit, {{"ID_FICHA_TECNICA_UNIDADE", b.sample("FRESH_KEY")}});
-    b.add("unit: modify", st::unitModify(), Row::Unit);
-    b.add("unit: delete", st::unitDelete(), Row::Unit);
-    b.add("process: insert", st::processInsert(), Row::Process, {{"ID_FICHA_TECNICA_PROCESSO", b.sample("FRESH_KEY")}});
-    b.add("process: modify", st::processModify(), Row::Process);
-    b.add("process: delete", st::processDelete(), Row::Process);
-    b.add("colour: insert", st::colourInsert(), Row::Colour,
+    b.add("item view", sheets::QItemSql());
+    b.add("item components", sheets::QItemComponenteSql(), Row::None, {{"ID_FICHA_TECNICA", b.sample("COMPONENTE")}});
+    b.add("sheet processes", sheets::QProcessoSql());
+    b.add("sheet units", sheets::QUnidadeSql());
+    b.add("next process order", sheets::NextProcessOrderSql());
+    b.add("next item sequence", sheets::NextItemSequenceSql());
+    b.add("unit lookup (sheet editor)", sheets::SheetUnitLookupSql());
+    b.add("item: insert", sheets::UpdItemInsertSql(), Row::Item, fresh);
+    b.add("item: modify", sheets::UpdItemModifySql(), Row::Item);
+    b.add("item: delete", sheets::UpdItemDeleteSql(), Row::Item);
+    b.add("unit: insert", sheets::UpdUnidadeInsertSql(), Row::Unit, {{"ID_FICHA_TECNICA_UNIDADE", b.sample("FRESH_KEY")}});
+    b.add("unit: modify", sheets::UpdUnidadeModifySql(), Row::Unit);
+    b.add("unit: delete", sheets::UpdUnidadeDeleteSql(), Row::Unit);
+    b.add("process: insert", sheets::UpdProcessoInsertSql(), Row::Process, {{"ID_FICHA_TECNICA_PROCESSO", b.sample("FRESH_KEY")}});
+    b.add("process: modify", sheets::UpdProcessoModifySql(), Row::Process);
+    b.add("process: delete", sheets::UpdProcessoDeleteSql(), Row::Process);
+    b.add("colour: insert", sheets::UpdCorInsertSql(), Row::Colour,
           {{"ID_FICHA_TECNICA_COR", b.sample("FRESH_KEY")}, {"ID_COR", b.sample("FREE_COLOUR")}});
-    b.add("colour: modify", st::colourModify(), Row::Colour);
-    b.add("colour: delete", st::colourDelete(), Row::Colour);
+    b.add("colour: modify", sheets::UpdCorModifySql(), Row::Colour);
+    b.add("colour: delete", sheets::UpdCorDeleteSql(), Row::Colour);
 }
 
 void itemTreeAndRules(Builder &b)
 {
-    b.add("item node read", st::itemNodeRead());
-    b.add("item substitutes exist", st::itemSubstitutesExist());
-    b.add("item direct delete", st::itemDirectDelete());
-    b.add("drop target below origin", st::dropTargetBelowOrigin());
-    b.add("drop target kind", st::dropTargetKind());
-    b.add("move item", st::moveItem());
-    b.add("component sheet unit", st::componentSheetUnit(), Row::None, {{"ID_FICHA_TECNICA", b.sample("COMPONENTE")}});
-    b.add("component alternative units", st::componentAlternativeUnitCount(), Row::Unit);
-    b.add("sheet colour check", st::sheetColourCheck(), Row::Colour);
+    b.add("item node read", sheets::ItemNodeSql());
+    b.add("item substitutes exist", sheets::ItemSubstitutesExistSql());
+    b.add("item direct delete", sheets::DeleteItemSql());
+    b.add("drop target below origin", sheets::DropBelowOriginSql());
+    b.add("drop target kind", sheets::DropTargetKindSql());
+    b.add("move item", sheets::MoveItemSql());
+    b.add("component sheet unit", sheets::ComponentSheetUnitSql(), Row::None, {{"ID_FICHA_TECNICA", b.sample("COMPONENTE")}});
+    b.add("component alternative units", sheets::ComponentUnitCountSql(), Row::Unit);
+    b.add("sheet colour check", sheets::SheetColourSql(), Row::Colour);
 }
 
 void itemEditor(Builder &b)
 {
-    b.add("item substitutes", st::itemSubstitutes());
-    b.add("substitute: insert", st::substituteInsert(), Row::Substitute,
+    b.add("item substitutes", sheets::QItemSubstitutoSql());
+    b.add("substitute: insert", sheets::UpdItemSubstitutoInsertSql(), Row::Substitute,
           {{"ID_FICHA_TECNICA_ITEM_SUB", b.sample("FRESH_KEY")}, {"CODIGO_MATERIAL", b.sample("FREE_SUBSTITUTE")}});
-    b.add("substitute: delete", st::substituteDelete(), Row::Substitute);
-    b.add("item colour delete", st::itemColourDelete());
-    b.add("material of item", st::materialOfItem());
-    b.add("component of item", st::componentOfItem(), Row::None, {{"ID_FICHA_TECNICA", b.sample("COMPONENTE")}});
-    b.add("material lookup", st::materialLookup());
-    b.add("component lookup", st::componentLookup(b.text("ID_FICHA_TECNICA")));
-    b.add("component unit lookup", st::componentUnitLookup(b.text("COMPONENTE")));
-    b.add("unit lookup", st::unitLookup());
-    b.add("process lookup", st::processLookup());
-    b.add("substitute lookup", st::substituteLookup(b.text("ID_FICHA_TECNICA_ITEM"), b.text("CODIGO_MATERIAL")));
+    b.add("substitute: delete", sheets::UpdItemSubstitutoDeleteSql(), Row::Substitute);
+    b.add("item colour delete", sheets::DeleteItemColoursSql());
+    b.add("material of item", sheets::MaterialOfItemSql());
+    b.add("component of item", sheets::ComponentOfItemSql(), Row::None, {{"ID_FICHA_TECNICA", b.sample("COMPONENTE")}});
+    b.add("material lookup", sheets::MaterialLookupSql());
+    b.add("component lookup", sheets::ComponentLookupSql(b.number("ID_FICHA_TECNICA")));
+    b.add("component unit lookup", sheets::ComponentUnitLookupSql(b.number("COMPONENTE")));
+    b.add("unit lookup", sheets::ItemUnitLookupSql());
+    b.add("process lookup", sheets::ProcessLookupSql());
+    b.add("substitute lookup", sheets::SubstituteLookupSql(b.number("ID_FICHA_TECNICA_ITEM"),
+                                                                  b.numberOrNone("CODIGO_MATERIAL")));
 }
 
 void documentReportCopyBatch(Builder &b)
 {
-    b.add("document store", st::documentStore());
-    b.add("document clear", st::documentClear());
-    b.add("report sheets", st::reportSheets());
-    b.add("report products", st::reportProducts());
-    b.add("report tree row insert", st::reportTreeRowInsert());
-    b.add("report items", st::reportItems());
-    b.add("copy origin lookup", st::copyOriginLookup());
-    b.add("copy origin id", st::copyOriginId());
-    b.add("copy sheet", st::copySheet());
-    b.add("sheets using origin", st::sheetsUsingOrigin(), Row::None, {{"ID_FICHA_TECNICA", b.sample("COMPONENTE")}});
-    b.add("replace in sheet", st::replaceInSheet());
-    b.add("batch material lookup", st::batchMaterialLookup());
-    b.add("batch component lookup", st::batchComponentLookup());
+    b.add("document store", sheets::StoreDocumentSql());
+    b.add("document clear", sheets::ClearDocumentSql());
+    b.add("report sheets", sheets::QRelatorioSql());
+    b.add("report products", sheets::QRelatorioProdutosSql());
+    b.add("report tree row insert", sheets::ReportNodeInsertSql());
+    b.add("report items", sheets::QRelatorioItensSql());
+    b.add("copy origin lookup", sheets::CopyOriginLookupSql());
+    b.add("copy origin id", sheets::CopyOriginIdSql());
+    b.add("copy sheet", sheets::CopySheetSql());
+    b.add("sheets using origin", sheets::QFichasSql(), Row::None, {{"ID_FICHA_TECNICA", b.sample("COMPONENTE")}});
+    b.add("replace in sheet", sheets::QExecutaFichaSql());
+    b.add("batch material lookup", sheets::BatchMaterialLookupSql());
+    b.add("batch component lookup", sheets::BatchComponentLookupSql());
 }
 
 void sharedRoutines(Builder &b)
 {
-    b.add("session parameters", st::sessionParameters());
-    b.add("session parameters delete", st::sessionParametersDelete());
-    b.add("server clock", st::serverClock());
-    b.add("current company", st::currentCompany());
-    b.add("company name", st::companyName());
-    b.add("company logo", st::companyLogo());
-    b.add("set company", st::setCompany());
-    b.add("set session language", st::setSessionLanguage());
-    b.add("lookup value", st::lookupValue(QStringLiteral("korva_mat.material"), QStringLiteral("NOME"),
+    b.add("session parameters", korva::ParametrosSessaoSql());
+    b.add("session parameters delete", korva::ExcluiParametrosSessaoSql());
+    b.add("server clock", korva::DataHoraServidorSql());
+    b.add("current company", korva::EmpresaAtualSql());
+    b.add("company name", korva::NomeEmpresaSql());
+    b.add("company logo", korva::LogotipoEmpresaSql());
+    b.add("set company", korva::SetEmpresaSql());
+    b.add("set session language", korva::SetNlsParametersSql());
+    b.add("lookup value", korva::BuscaValorSql(QStringLiteral("korva_mat.material"), QStringLiteral("NOME"),
                                           QStringLiteral("CODIGO_MATERIAL"), QString()),
           Row::None, {{"1", b.sample("CODIGO_MATERIAL")}});
-    b.add("next value", st::nextValue(QStringLiteral("korva_pcp.sq_ficha_tecnica")));
-    b.add("clause list delete", st::clauseListDelete());
-    b.add("clause list insert number", st::clauseListInsertNumber());
-    b.add("clause list insert date", st::clauseListInsertDate(), Row::None, {{"DADOS", QStringLiteral("05/03/2025")}});
-    b.add("clause list insert text", st::clauseListInsertText(), Row::None, {{"DADOS", QStringLiteral("ABC")}});
-    b.add("user rights", st::userRights());
-    b.add("error message", st::errorMessage(), Row::None, {{"1", QStringLiteral("ORA-00001: unique constraint violated")}});
-    b.add("accounting record", st::accountingRecord());
-    b.add("accounting reset", st::accountingReset());
-    b.add("accounting inconsistencies", st::accountingInconsistencies());
+    b.add("next value", korva::ProximoSequencialSql(QStringLiteral("korva_pcp.sq_ficha_tecnica")));
+    b.add("clause list delete", korva::ExcluiClausulaInSql());
+    b.add("clause list insert number", korva::InsereClausulaInSql(korva::ClausulaInColuna::Numero));
+    b.add("clause list insert date", korva::InsereClausulaInSql(korva::ClausulaInColuna::Data), Row::None, {{"DADOS", QStringLiteral("05/03/2025")}});
+    b.add("clause list insert text", korva::InsereClausulaInSql(korva::ClausulaInColuna::Caracter), Row::None, {{"DADOS", QStringLiteral("ABC")}});
+    b.add("user rights", korva::forms::UserRights::Statement);
+    b.add("error message", korva::MensagemErroSql(), Row::None, {{"1", QStringLiteral("ORA-00001: unique constraint violated")}});
+    b.add("accounting record", korva::GravaInconsistenciaSql());
+    b.add("accounting reset", korva::ZeraInconsistenciaSql());
+    b.add("accounting inconsistencies", korva::QInconsistenciaSql());
 }
 
 void searchDialogs(Builder &b)
 {
-    const QStringList materials = st::searchLayout(st::materialLookup());
+    const QStringList materials = st::searchLayout(sheets::MaterialLookupSql());
     b.add("search: open", materials);
     b.add("search: contendo", st::searchWhere(materials, QStringLiteral("Upper(\"Descrição\") LIKE :WordSearch")));
     b.add("search: title click", st::searchOrder(materials, QStringLiteral("Descrição")));

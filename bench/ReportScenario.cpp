@@ -4,8 +4,8 @@
 #include "BenchError.h"
 #include "BenchOptions.h"
 #include "BenchReport.h"
-#include "ModuleStatements.h"
 #include "Samples.h"
+#include "SheetStatements.h"
 
 #include "Band.h"
 #include "DataSource.h"
@@ -107,7 +107,7 @@ std::pair<double, int> firstSheets(korva::db::Database &db, int count)
 
 QStringList listStatement()
 {
-    QStringList sql = korva::test::statements::sheetList();
+    QStringList sql = korva::sheets::MainTableSql();
     sql << QStringLiteral(" where v.id_ficha_tecnica <= :ultimo") << QStringLiteral(" order by v.id_ficha_tecnica");
     return sql;
 }

@@ -22,11 +22,6 @@ SampleValues::SampleValues(korva::db::Database &db) : m_db(db)
     takeCommonValues();
 }
 
-QString SampleValues::text(const QString &name) const
-{
-    return korva::db::Field::textOf(value(name));
-}
-
 QVariant SampleValues::single(const QString &sql, const Params &params) const
 {
     auto cursor = m_db.openQuery(sql, params);

@@ -31,7 +31,6 @@ public:
     korva::db::Params paramsFor(const QString &oracleSql, Row row, const QVariantMap &overrides = {}) const;
 
     QVariant value(const QString &name) const { return m_common.value(name.toUpper()); }
-    QString text(const QString &name) const;
 
 private:
     QVariant single(const QString &sql, const korva::db::Params &params = {}) const;

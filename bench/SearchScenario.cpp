@@ -72,9 +72,7 @@ DialogRun openAndSearch(korva::db::Database &db)
                                                              kTyped, SearchCondition::CaseMode::Maiusculas);
     query.close();
     StatementSections::replaceSearchCondition(query.sql(), condition.line);
-    korva::db::Param &pattern = query.paramByName(QStringLiteral("WordSearch"));
-    pattern.value = condition.value;
-    pattern.kind = korva::db::FieldKind::Text;
+    condition.bind(query);
     query.open();
     run.found = QueryWalk::walkTyped(query);
     return run;

@@ -2,6 +2,7 @@
 
 #include "DatabaseError.h"
 #include "EKorvaError.h"
+#include "ErrorStatements.h"
 #include "FormFactory.h"
 #include "ClipboardService.h"
 #include "HandlerGuard.h"
@@ -37,19 +38,6 @@ korva::db::Database &sessao()
     if (!DataModule_Library)
         throw EKorvaError(QStringLiteral("DataModule_Library não existe."));
     return DataModule_Library->Database1;
-}
-
-// Both statements of the accounting branch are one line each, as the server expects them.
-QString gravaInconsistenciaSql()
-{
-    return QStringLiteral("BEGIN") + QStringLiteral("  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;")
-           + QStringLiteral("END;");
-}
-
-QString zeraInconsistenciaSql()
-{
-    return QStringLiteral("BEGIN") + QStringLiteral("  KORVA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;")
-           + QStringLiteral("  DELETE KORVA_FIS.INCONSISTENCIA_CONTABILIZACAO;") + QStringLiteral("END;");
 }
 
 // The list goes once pending messages are handled, as a window released from its own
@@ -225,7 +213,7 @@ QString TF_Erro::MensagemDoServidor(const QString &mensagemTecnica)
 {
     try {
         korva::db::Query query(&sessao());
-        query.sql() = QStringList{QStringLiteral("select korva.pkg_erro.mensagem_erro(:1) mensagem from dual")};
+        query.sql() = MensagemErroSql();
         korva::db::Param &param = query.paramByName(QStringLiteral("1"));
         param.value = mensagemTecnica;
         param.kind = korva::db::FieldKind::Text;
@@ -240,7 +228,7 @@ QString TF_Erro::MensagemDoServidor(const QString &mensagemTecnica)
 void TF_Erro::ProcessarInconsistencias()
 {
     korva::db::Database &database = sessao();
-    database.execSql(gravaInconsistenciaSql());
+    database.execSql(GravaInconsistenciaSql());
     try {
         std::unique_ptr<TF_ProcessarContabilizacaoInconsistencia, DeleteLater> form(
             korva::forms::createForm<TF_ProcessarContabilizacaoInconsistencia>().release());
@@ -252,10 +240,10 @@ void TF_Erro::ProcessarInconsistencias()
         F_ProcessarContabilizacaoInconsistencia = nullptr;
     } catch (...) {
         F_ProcessarContabilizacaoInconsistencia = nullptr;
-        database.execSql(zeraInconsistenciaSql());
+        database.execSql(ZeraInconsistenciaSql());
         throw;
     }
-    database.execSql(zeraInconsistenciaSql());
+    database.execSql(ZeraInconsistenciaSql());
 }
 
 void TF_Erro::SpeedButton1Click()

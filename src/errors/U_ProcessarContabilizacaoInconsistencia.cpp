@@ -2,6 +2,7 @@
 
 #include "DbGrid.h"
 #include "EKorvaError.h"
+#include "ErrorStatements.h"
 #include "GridColumn.h"
 #include "HandlerGuard.h"
 #include "Label.h"
@@ -50,7 +51,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     resize(885, 560);
 
     Q_Inconsistencia.setObjectName(QStringLiteral("Q_Inconsistencia"));
-    Q_Inconsistencia.setSql(inconsistenciaSql());
+    Q_Inconsistencia.setSql(QInconsistenciaSql());
     DS_Inconsistencia.setObjectName(QStringLiteral("DS_Inconsistencia"));
     DS_Inconsistencia.setAutoEdit(false);
     DS_Inconsistencia.setDataSet(&Q_Inconsistencia);
@@ -66,13 +67,6 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
 TF_ProcessarContabilizacaoInconsistencia::~TF_ProcessarContabilizacaoInconsistencia()
 {
     delete cxGrid1;
-}
-
-QStringList TF_ProcessarContabilizacaoInconsistencia::inconsistenciaSql()
-{
-    return {QStringLiteral("select i.*,"), QStringLiteral("       substr(i.descricao_erro, 1, 250) descricao"),
-            QStringLiteral("  from korva_fis.inconsistencia_contabilizacao i"), QStringLiteral("order by i.data,"),
-            QStringLiteral("         i.especie")};
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::buildPrintButton()

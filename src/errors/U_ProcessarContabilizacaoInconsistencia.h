@@ -46,8 +46,6 @@ public:
     virtual void B_ImprimeClick();
     virtual void RelatorioBeforePrint();
 
-    static QStringList inconsistenciaSql();
-
 private:
     void buildGrid();
     void buildPrintButton();

@@ -1,7 +1,5 @@
 #include "C_DetailGrid5.h"
 
-#include "BusyCursor.h"
-#include "DataSource.h"
 #include "DatabaseError.h"
 #include "DbEdit.h"
 #include "DbGrid.h"
@@ -15,7 +13,7 @@
 #include "PendingEdits.h"
 #include "Query.h"
 #include "SpeedButton.h"
-#include "StatementSections.h"
+#include "TitleClickOrder.h"
 #include "TranslationTable.h"
 #include "U_KORVA.h"
 #include "UiServices.h"
@@ -60,12 +58,6 @@ bool canTakeFocus(const QWidget *widget)
 bool ownEnabled(const QWidget *widget)
 {
     return !widget->testAttribute(Qt::WA_ForceDisabled);
-}
-
-void reopen(Query &query)
-{
-    query.close();
-    query.open();
 }
 
 } // namespace
@@ -254,7 +246,7 @@ bool TF_DetailGrid5::askToConfirm(const QString &id)
            == ui::MessageAnswer::Yes;
 }
 
-void TF_DetailGrid5::ExcluiRegistro(Query &MTable, bool Pergunta, int Retorno)
+void TF_DetailGrid5::ExcluiRegistro(Query &MTable, bool Pergunta, TModalResult Retorno)
 {
     if (Pergunta)
         Retorno = askToConfirm(QStringLiteral("IDS_0")) ? mrYes : mrNo;
@@ -331,6 +323,8 @@ void TF_DetailGrid5::Grava()
 void TF_DetailGrid5::Cancela()
 {
     mainTable().cancelUpdates();
+    if (OnCancel)
+        OnCancel();
 }
 
 void TF_DetailGrid5::ExecutaOnExit()
@@ -357,13 +351,20 @@ void TF_DetailGrid5::ExecutaOnExit()
 
 void TF_DetailGrid5::CliqueTitulo(korva::ui::DbGrid *grid, int Column)
 {
-    const ui::BusyCursor busy;
-    korva::db::DataSource *source = grid ? grid->dataSource() : nullptr;
-    Query *query = source ? source->dataSet() : nullptr;
-    if (!query)
+    if (Query *query = TitleClickOrder::queryOf(grid))
+        TitleClickOrder::apply(*query, grid->column(Column).fieldName, StatementSections::Orderer::Editor);
+}
+
+void TF_DetailGrid5::setDetailGrid(korva::ui::DbGrid *grid, QAbstractButton *doubleClickButton)
+{
+    ui::connectGuarded(grid, &korva::ui::DbGrid::titleClicked, this,
+                       [this, grid](int column) { CliqueTitulo(grid, column); });
+    if (!doubleClickButton)
         return;
-    StatementSections::orderBy(query->sql(), grid->column(Column).fieldName, StatementSections::Orderer::Editor);
-    reopen(*query);
+    ui::connectGuarded(grid, &QAbstractItemView::doubleClicked, this, [doubleClickButton] {
+        if (doubleClickButton->isEnabled())
+            doubleClickButton->click();
+    });
 }
 
 void TF_DetailGrid5::B_NovoClick()

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QAbstractButton;
 class QAction;
 class QMenu;
 class QToolButton;
@@ -32,9 +33,8 @@ class TF_DetailGrid5 : public TF_Global_Form5 {
 public:
     using TNotifyEvent = TSavedObject::TNotifyEvent;
 
-    // The answer code of "yes" for ExcluiRegistro's Retorno.
-    static constexpr int mrYes = 6;
-    static constexpr int mrNo = 7;
+    // The answer ExcluiRegistro uses when it does not ask: the row goes only on mrYes.
+    enum TModalResult : int { mrNone = 0, mrYes = 6, mrNo = 7 };
 
     explicit TF_DetailGrid5(QWidget *parent = nullptr);
     ~TF_DetailGrid5() override;
@@ -71,7 +71,8 @@ public:
     // Runs inside the transaction after the changes are applied, before the commit;
     // true when deleting, false when saving.
     std::function<void(bool deleting)> OnCommit;
-    std::function<void()> OnCancel; // installed, never run
+    // Runs after Cancela has discarded the cached changes (a failed delete included).
+    std::function<void()> OnCancel;
     // The window's show handler (FormShow); the read-only display detaches it.
     TNotifyEvent OnShow;
 
@@ -88,17 +89,20 @@ public:
     void AlteraRegistro(korva::db::Query &MTable);
     // Deletes the current row without showing the window when the answer (asked when
     // Pergunta, else Retorno) is mrYes.
-    void ExcluiRegistro(korva::db::Query &MTable, bool Pergunta, int Retorno);
+    void ExcluiRegistro(korva::db::Query &MTable, bool Pergunta, TModalResult Retorno);
     void ConsultaRegistro(korva::db::Query &MTable);
 
-    // Operations for derived editors.
+    // Operations for derived editors. Every save and discard of the window runs Grava
+    // and Cancela, so an editor that extends them calls the base's first.
     void Novo();
     void Altera();
-    // A derived editor that extends them calls the base's first.
     virtual void Grava();
     virtual void Cancela();
     void ExecutaOnExit();
     void CliqueTitulo(korva::ui::DbGrid *grid, int Column);
+    // A detail grid of a derived editor: a title click orders its rows (CliqueTitulo) and,
+    // with a button, a double click clicks it while it is enabled.
+    void setDetailGrid(korva::ui::DbGrid *grid, QAbstractButton *doubleClickButton = nullptr);
 
     virtual void B_NovoClick();
     virtual void B_GravaClick();

@@ -1,6 +1,5 @@
 #include "C_EntryGrid5.h"
 
-#include "BusyCursor.h"
 #include "C_FiltroGlobal2.h"
 #include "CriteriaTable.h"
 #include "DataSource.h"
@@ -10,7 +9,7 @@
 #include "LanguageDispatcher.h"
 #include "ModuleSession.h"
 #include "SpeedButton.h"
-#include "StatementSections.h"
+#include "TitleClickOrder.h"
 #include "ToolBarButtons.h"
 #include "TranslationTable.h"
 #include "Label.h"
@@ -27,23 +26,6 @@
 #include <QToolButton>
 
 namespace korva::forms {
-
-namespace {
-
-// The query a grid shows; nullptr when it has none.
-korva::db::Query *queryOf(const korva::ui::DbGrid *grid)
-{
-    const korva::db::DataSource *source = grid ? grid->dataSource() : nullptr;
-    return source ? source->dataSet() : nullptr;
-}
-
-void reopen(korva::db::Query &query)
-{
-    query.close();
-    query.open();
-}
-
-} // namespace
 
 TF_EntryGrid5::TF_EntryGrid5(QWidget *parent)
     : TF_Global_Form5(parent)
@@ -212,18 +194,13 @@ void TF_EntryGrid5::Ativa_Desativa_Botoes()
 
 void TF_EntryGrid5::CliqueTitulo(korva::ui::DbGrid *grid, int Column)
 {
-    const ui::BusyCursor busy;
-    korva::db::Query *query = queryOf(grid);
-    if (!query)
-        return;
-    StatementSections::orderBy(query->sql(), grid->column(Column).fieldName, StatementSections::Orderer::Browse);
-    reopen(*query);
+    if (korva::db::Query *query = TitleClickOrder::queryOf(grid))
+        TitleClickOrder::apply(*query, grid->column(Column).fieldName, StatementSections::Orderer::Browse);
 }
 
 void TF_EntryGrid5::CliqueTituloCxGrid(korva::ui::DbGrid *pGrid, int Column)
 {
     Q_UNUSED(Column)
-    const ui::BusyCursor busy;
     if (!pGrid)
         return;
     const int focused = pGrid->selectedIndex();
@@ -234,15 +211,37 @@ void TF_EntryGrid5::CliqueTituloCxGrid(korva::ui::DbGrid *pGrid, int Column)
                               && header->sortIndicatorOrder() == Qt::AscendingOrder;
     const QString direction = ascendingNow ? QStringLiteral("DESC") : QStringLiteral("ASC");
     auto *named = findChild<korva::ui::DbGrid *>(pGrid->objectName());
-    korva::db::Query *query = queryOf(named ? named : pGrid);
+    korva::db::Query *query = TitleClickOrder::queryOf(named ? named : pGrid);
     if (!query)
         return;
-    StatementSections::orderBy(query->sql(), pGrid->column(focused).fieldName, StatementSections::Orderer::Browse,
-                               direction);
-    reopen(*query);
+    TitleClickOrder::apply(*query, pGrid->column(focused).fieldName, StatementSections::Orderer::Browse, direction);
     // The view shows the order it now has, so that the next use turns it round.
     header->setSortIndicatorShown(true);
     header->setSortIndicator(focused, ascendingNow ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void TF_EntryGrid5::setMainGrid(korva::ui::DbGrid *grid)
+{
+    using korva::ui::DbGrid;
+    if (grid->isPlainGrid())
+        Grid = grid;
+    else if (grid->view() == DbGrid::View::Banded)
+        cxGridBandTV = grid;
+    else
+        cxGridTV = grid;
+    ui::connectGuarded(grid, &DbGrid::titleClicked, this, [this, grid](int column) {
+        if (grid->isPlainGrid())
+            CliqueTitulo(grid, column);
+        else
+            CliqueTituloCxGrid(grid, column);
+    });
+    ui::connectGuarded(grid, &QAbstractItemView::doubleClicked, this, &TF_EntryGrid5::MainGridDblClick);
+}
+
+void TF_EntryGrid5::MainGridDblClick()
+{
+    if (B_Altera->isEnabled())
+        B_Altera->click();
 }
 
 void TF_EntryGrid5::B_NovoClick()
@@ -302,7 +301,7 @@ void TF_EntryGrid5::FormCreate()
 
 void TF_EntryGrid5::FormShow()
 {
-    CriteriaTable::reopen(Q_Criterio_Filtro2);
+    Q_Criterio_Filtro2.refresh();
     QCoreApplication::processEvents();
     const UserRights rights = UserRights::read();
     NO_Insert = rights.NO_Insert;

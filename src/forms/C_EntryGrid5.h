@@ -71,7 +71,8 @@ public:
     bool NO_Update = false;
     bool NO_Delete = false;
 
-    // The grid whose columns the listing prints; a derived screen sets one of them.
+    // The grid whose columns the listing prints; a derived screen sets one of them,
+    // directly or through setMainGrid.
     korva::ui::DbGrid *Grid = nullptr;
     korva::ui::DbGrid *cxGridTV = nullptr;
     korva::ui::DbGrid *cxGridBandTV = nullptr;
@@ -89,6 +90,11 @@ public:
     // Orders the rows of a grid view by its focused column, alternating the direction
     // with the view's sort indicator; Column is not used.
     void CliqueTituloCxGrid(korva::ui::DbGrid *pGrid, int Column);
+    // The grid over DS_MainTable, wired once here: a title click orders the rows
+    // (CliqueTitulo for a classic grid, CliqueTituloCxGrid for a grid view), a double
+    // click runs MainGridDblClick, and the grid becomes the one the listing prints
+    // (Grid, cxGridTV or cxGridBandTV by its kind and view).
+    void setMainGrid(korva::ui::DbGrid *grid);
 
     virtual void B_NovoClick();
     virtual void B_AlteraClick();
@@ -97,6 +103,8 @@ public:
     virtual void B_FiltroClick();
     virtual void B_PrintClick();
     virtual void B_SairClick();
+    // A double click on the main grid: B_Altera's click while it is enabled.
+    virtual void MainGridDblClick();
 
     virtual void FormCreate();
     virtual void FormShow();

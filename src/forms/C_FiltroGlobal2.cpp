@@ -255,7 +255,7 @@ void TF_FiltroGlobal2::Filtro(korva::db::Query &MTable)
     saveParameters(MTable);
     const QStringList workingCopy = MTable.sql();
     if (!Q_Criterio.isActive())
-        CriteriaTable::reopen(Q_Criterio);
+        Q_Criterio.refresh();
     Q_Criterio.first();
     OK = false;
     if (ui::UiServices::current().modal().exec(*this) != QDialog::Accepted)

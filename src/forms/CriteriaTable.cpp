@@ -7,13 +7,17 @@
 
 namespace korva::forms {
 
+QStringList CriteriaTable::statement()
+{
+    return {QStringLiteral("select  rpad(' ',2) conector, "), QStringLiteral("rpad(' ',30) campo,"),
+            QStringLiteral("rpad(' ',15) operador,"), QStringLiteral("rpad(' ',40) valor1,"),
+            QStringLiteral("rpad(' ',40) valor2"), QStringLiteral("from dual"), QStringLiteral("where 1 = 0")};
+}
+
 void CriteriaTable::prepare(korva::db::Query &query, korva::db::UpdateSql &update, korva::db::Database *database)
 {
     query.setDatabase(database);
-    query.setSql({QStringLiteral("select  rpad(' ',2) conector, "), QStringLiteral("rpad(' ',30) campo,"),
-                  QStringLiteral("rpad(' ',15) operador,"), QStringLiteral("rpad(' ',40) valor1,"),
-                  QStringLiteral("rpad(' ',40) valor2"), QStringLiteral("from dual"),
-                  QStringLiteral("where 1 = 0")});
+    query.setSql(statement());
     update.modifySql() = {QStringLiteral("/* inserido para permitir alterar */")};
     update.insertSql() = {QStringLiteral("/* inserido para permitir inserir */")};
     update.deleteSql() = {QStringLiteral("/* inserido para permitir excluir */")};
@@ -21,15 +25,9 @@ void CriteriaTable::prepare(korva::db::Query &query, korva::db::UpdateSql &updat
     query.setUpdateObject(&update);
 }
 
-void CriteriaTable::reopen(korva::db::Query &query)
-{
-    query.close();
-    query.open();
-}
-
 void CriteriaTable::copy(const korva::db::Query &from, korva::db::Query &to)
 {
-    reopen(to);
+    to.refresh();
     if (!from.isActive())
         return;
     const int columns = std::min(from.fieldCount(), to.fieldCount());

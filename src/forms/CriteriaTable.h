@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 namespace korva::db {
 class Database;
 class Query;
@@ -13,11 +15,11 @@ namespace korva::forms {
 // returns no rows. Its update object holds only comments, so rows are added,
 // changed and deleted in memory and never written.
 struct CriteriaTable {
+    // The statement that shapes the table (it returns no rows).
+    static QStringList statement();
+
     // Gives the query the statement, cached updates and the comment-only update object.
     static void prepare(korva::db::Query &query, korva::db::UpdateSql &update, korva::db::Database *database);
-
-    // Closes and opens the table again, empty.
-    static void reopen(korva::db::Query &query);
 
     // The copy rule of both directions: the destination is reopened empty, then each
     // source row from the first is appended with every column copied by position.

@@ -13,16 +13,12 @@ namespace korva::forms {
 // the window's detached show handler instead.
 struct TSavedObject {
     using TNotifyEvent = std::function<void(QObject *sender)>;
-    using TKeyEvent = std::function<void(QObject *sender, int &key, Qt::KeyboardModifiers shift)>;
 
     QPointer<QObject> SavedObject;
     QString SavedClass;
     bool Enabled = false;
     bool ReadOnly = false;
     TNotifyEvent OnShow;
-    TNotifyEvent OnEnter;
-    TNotifyEvent OnExit;
-    TKeyEvent OnKeyDown;
 
     // The class names the read-only display goes by.
     static const QString SpeedButton; // "TSpeedButton": a flat tool button of exactly that class

@@ -84,9 +84,7 @@ void TF_PesquisaGlobal::bindPattern()
         pattern = text + u'%';
     else if (RadioFinalizado->isChecked())
         pattern = u'%' + text;
-    db::Param &wordSearch = Query.paramByName(QStringLiteral("WordSearch"));
-    wordSearch.value = pattern;
-    wordSearch.kind = db::FieldKind::Text;
+    SearchCondition::bind(Query, pattern);
 }
 
 void TF_PesquisaGlobal::FormShow()

@@ -14,9 +14,7 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget *parent)
     : ColumnSearchDialog(
           {{QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"), QStringLiteral("Localiza um registro"),
             QStringLiteral("&Localizar")},
-           {QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"), QStringLiteral("="),
-            QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("<>")},
-           true},
+           lookup::SearchPanel::allOperators(), true},
           parent)
     , B_Localiza(searchButton())
 {

@@ -9,13 +9,13 @@
 #include "MessageService.h"
 #include "ModalService.h"
 #include "ReportSearchStatement.h"
+#include "SearchPanel.h"
 #include "SpeedButton.h"
 #include "StatementSections.h"
 #include "U_Datamodule_Library.h"
 #include "UiServices.h"
 
 #include <QAction>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -175,35 +175,18 @@ void TF_PesquisaGlobal5Report::buildToolBar()
 void TF_PesquisaGlobal5Report::buildSearchPanel()
 {
     Panel1 = panel(QStringLiteral("Panel1"), this);
-    ComboBox1 = new QComboBox(Panel1);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setMinimumWidth(120);
-    ComboBox2 = new QComboBox(Panel1);
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    ComboBox2->addItems({QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
-                         QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"),
-                         QStringLiteral(">="), QStringLiteral("<>")});
     Word_Search = new QLineEdit(Panel1);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
-    RadioMaiuscula = new QRadioButton(QStringLiteral("&Maiúsculas"), Panel1);
-    RadioMaiuscula->setObjectName(QStringLiteral("RadioMaiuscula"));
-    RadioMaiuscula->setChecked(true);
-    RadioMinuscula = new QRadioButton(QStringLiteral("Mi&núsculas"), Panel1);
-    RadioMinuscula->setObjectName(QStringLiteral("RadioMinuscula"));
-    RadioIdentico = new QRadioButton(QStringLiteral("&Idêntico"), Panel1);
-    RadioIdentico->setObjectName(QStringLiteral("RadioIdentico"));
-    auto *caseGroup = new QButtonGroup(Panel1);
-    for (QRadioButton *radio : {RadioMaiuscula, RadioMinuscula, RadioIdentico})
-        caseGroup->addButton(radio);
-
     auto *layout = new QHBoxLayout(Panel1);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(ComboBox1);
-    layout->addWidget(ComboBox2);
     layout->addWidget(Word_Search, 1);
-    layout->addWidget(RadioMaiuscula);
-    layout->addWidget(RadioMinuscula);
-    layout->addWidget(RadioIdentico);
+    m_panel = std::make_unique<lookup::SearchPanel>(Panel1, layout, Word_Search, lookup::SearchPanel::allOperators());
+    ComboBox1 = m_panel->columns();
+    ComboBox1->setMinimumWidth(120);
+    ComboBox2 = m_panel->operators();
+    RadioMaiuscula = m_panel->upperCase();
+    RadioMinuscula = m_panel->lowerCase();
+    RadioIdentico = m_panel->exactCase();
 }
 
 void TF_PesquisaGlobal5Report::buildActivePanel()
@@ -550,16 +533,13 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick()
         throw ui::Abort();
     }
     QStringList sql = ReportSearchStatement::layout(p.Sql);
-    const SearchCondition condition =
-        SearchCondition::build(ComboBox1->currentText(), ComboBox2->currentText(), Word_Search->text(), caseMode());
+    const SearchCondition condition = m_panel->condition();
     StatementSections::replaceSearchCondition(sql, condition.line);
     if (porSituacao)
         sql << ReportSearchStatement::activeLine(p.nomeCampoAtivo, chkAtivos->isChecked(), chkInativos->isChecked());
     Query.close();
     Query.setSql(sql);
-    db::Param &wordSearch = Query.paramByName(QStringLiteral("WordSearch"));
-    wordSearch.value = condition.value;
-    wordSearch.kind = db::FieldKind::Text;
+    condition.bind(Query);
     Query.open();
     if (Query.isEmpty())
         return;
@@ -639,15 +619,6 @@ QString TF_PesquisaGlobal5Report::mensagemSemSituacao()
 {
     return QStringLiteral("Informe uma das situações, ") + u'"' + QStringLiteral("Ativo") + u'"'
            + QStringLiteral(" ou ") + u'"' + QStringLiteral("Inativo") + u'"' + QStringLiteral(" !");
-}
-
-SearchCondition::CaseMode TF_PesquisaGlobal5Report::caseMode() const
-{
-    if (RadioMinuscula->isChecked())
-        return SearchCondition::CaseMode::Minusculas;
-    if (RadioIdentico->isChecked())
-        return SearchCondition::CaseMode::Identico;
-    return SearchCondition::CaseMode::Maiusculas;
 }
 
 bool TF_PesquisaGlobal5Report::painelAtivoVisivel() const

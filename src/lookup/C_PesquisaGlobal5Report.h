@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QDialog>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -23,6 +24,9 @@ class QToolButton;
 
 namespace korva::ui {
 class DbGrid;
+}
+namespace korva::lookup {
+class SearchPanel;
 }
 
 namespace korva {
@@ -125,12 +129,12 @@ private:
     void finish();
     void reiniciaParametros();
 
-    SearchCondition::CaseMode caseMode() const;
     bool painelAtivoVisivel() const;
     int resultColumn() const;
     void marcaLinhas(Marcacao marcacao);
     void fechaComOk();
 
+    std::unique_ptr<lookup::SearchPanel> m_panel;
     int m_posSel = 0;     // field index of SEL
     bool m_showing = false;
     int m_showCount = 0;  // tells a close deferred from one showing from the next

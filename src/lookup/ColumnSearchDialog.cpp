@@ -8,7 +8,6 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QRadioButton>
 #include <QScopeGuard>
 
 namespace korva::lookup {
@@ -20,40 +19,21 @@ bool isRowId(const QString &fieldName)
     return fieldName.toUpper() == QLatin1String("ROWID");
 }
 
-QRadioButton *radio(QWidget *parent, const QString &objectName, const QString &caption)
-{
-    auto *button = new QRadioButton(caption, parent);
-    button->setObjectName(objectName);
-    return button;
-}
-
 } // namespace
 
 ColumnSearchDialog::ColumnSearchDialog(const Options &options, QWidget *parent)
     : SearchDialog(options.button, parent)
+    , m_panel(Panel1, panelLayout(), Word_Search, options.operators)
     , m_hidesRowId(options.hidesRowId)
 {
-    buildSearchPanel();
-    ComboBox2->addItems(options.operators);
+    ComboBox1 = m_panel.columns();
+    ComboBox2 = m_panel.operators();
+    RadioMaiuscula = m_panel.upperCase();
+    RadioMinuscula = m_panel.lowerCase();
+    RadioIdentico = m_panel.exactCase();
 }
 
 ColumnSearchDialog::~ColumnSearchDialog() = default;
-
-void ColumnSearchDialog::buildSearchPanel()
-{
-    ComboBox1 = new QComboBox(Panel1);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox2 = new QComboBox(Panel1);
-    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    RadioMaiuscula = radio(Panel1, QStringLiteral("RadioMaiuscula"), QStringLiteral("&Maiúsculas"));
-    RadioMinuscula = radio(Panel1, QStringLiteral("RadioMinuscula"), QStringLiteral("Mi&núsculas"));
-    RadioIdentico = radio(Panel1, QStringLiteral("RadioIdentico"), QStringLiteral("&Idêntico"));
-    RadioMaiuscula->setChecked(true);
-    panelLayout()->insertWidget(0, ComboBox1);
-    panelLayout()->insertWidget(1, ComboBox2);
-    for (QRadioButton *button : {RadioMaiuscula, RadioMinuscula, RadioIdentico})
-        panelLayout()->addWidget(button);
-}
 
 QStringList ColumnSearchDialog::queryLayout(const QString &sql, const QString &orderField)
 {
@@ -103,25 +83,13 @@ void ColumnSearchDialog::fillColumnList(int defaultField)
         ComboBox1->removeItem(rowId);
 }
 
-SearchCondition::CaseMode ColumnSearchDialog::caseMode() const
-{
-    if (RadioMinuscula->isChecked())
-        return SearchCondition::CaseMode::Minusculas;
-    if (RadioIdentico->isChecked())
-        return SearchCondition::CaseMode::Identico;
-    return SearchCondition::CaseMode::Maiusculas;
-}
-
 void ColumnSearchDialog::search(bool closeOnSingleRow)
 {
     const ui::BusyCursor busy;
-    const SearchCondition condition =
-        SearchCondition::build(ComboBox1->currentText(), ComboBox2->currentText(), Word_Search->text(), caseMode());
+    const SearchCondition condition = m_panel.condition();
     Query.close();
     StatementSections::replaceSearchCondition(Query.sql(), condition.line);
-    db::Param &wordSearch = Query.paramByName(QStringLiteral("WordSearch"));
-    wordSearch.value = condition.value;
-    wordSearch.kind = db::FieldKind::Text;
+    condition.bind(Query);
     Query.open();
     settleSearch(closeOnSingleRow);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "SearchCondition.h"
 #include "SearchDialog.h"
+#include "SearchPanel.h"
 #include "pgStyle.h"
 
 #include <QStringList>
@@ -53,13 +53,12 @@ protected:
                  const QString &orderField);
     // Rewrites the condition from the panel and opens the query again.
     void search(bool closeOnSingleRow);
-    SearchCondition::CaseMode caseMode() const;
 
 private:
-    void buildSearchPanel();
     void fillColumnList(int defaultField);
     void applyStyle(pgStyle style, int defaultField, int defaultOperator);
 
+    SearchPanel m_panel;
     bool m_hidesRowId;
     int m_tag = 0;
 };

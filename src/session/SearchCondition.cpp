@@ -1,5 +1,6 @@
 #include "SearchCondition.h"
 
+#include "Query.h"
 #include "StatementSections.h"
 
 namespace korva {
@@ -33,23 +34,31 @@ QString SearchCondition::asciiLower(const QString &text)
     return out;
 }
 
+void SearchCondition::bind(korva::db::Query &query, const QString &value)
+{
+    korva::db::Param &param = query.paramByName(parameterName());
+    param.value = value;
+    param.kind = korva::db::FieldKind::Text;
+}
+
 QString SearchCondition::predicado(const QString &operador, const QString &valor, QString *boundValue)
 {
     const QString value = trimmed(valor);
+    const QString like = QStringLiteral("LIKE :") + parameterName();
     if (operador == QLatin1String("Contendo")) {
         *boundValue = u'%' + value + u'%';
-        return QStringLiteral("LIKE :WordSearch");
+        return like;
     }
     if (operador == QLatin1String("Iniciado")) {
         *boundValue = value + u'%';
-        return QStringLiteral("LIKE :WordSearch");
+        return like;
     }
     if (operador == QLatin1String("Finalizado")) {
         *boundValue = u'%' + value;
-        return QStringLiteral("LIKE :WordSearch");
+        return like;
     }
     *boundValue = value;
-    return operador + QStringLiteral(" :WordSearch");
+    return operador + QStringLiteral(" :") + parameterName();
 }
 
 SearchCondition SearchCondition::build(const QString &column, const QString &operador, const QString &typedText, CaseMode mode)

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+namespace korva::db {
+class Query;
+}
+
 namespace korva {
 
 // The condition line of a search dialog: the chosen column compared with the typed
@@ -11,6 +15,12 @@ struct SearchCondition {
 
     QString line;  // "WHERE Upper("Descrição") LIKE :WordSearch"
     QString value; // what WordSearch takes
+
+    // The parameter every search dialog binds the typed text to.
+    static QString parameterName() { return QStringLiteral("WordSearch"); }
+    // Binds value to the query's WordSearch, as text.
+    static void bind(korva::db::Query &query, const QString &value);
+    void bind(korva::db::Query &query) const { bind(query, value); }
 
     // operador: "Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>".
     static SearchCondition build(const QString &column, const QString &operador, const QString &typedText, CaseMode mode);

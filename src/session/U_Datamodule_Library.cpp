@@ -2,6 +2,7 @@
 
 #include "EKorvaError.h"
 #include "Query.h"
+#include "SessionStatements.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -98,10 +99,10 @@ void TDataModule_Library::Database1AfterConnect(korva::db::Database &database)
     query.sql() = QStringList{QStringLiteral("SET ROLE KORVA_USER IDENTIFIED BY ") + rolePassword()};
     query.execSql();
 
-    query.sql() = QStringList{QStringLiteral("BEGIN KORVA.SET_NLS_PARAMETERS; END;")};
+    query.sql() = SetNlsParametersSql();
     query.execSql();
 
-    query.sql() = QStringList{QStringLiteral("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:empresa); END;")};
+    query.sql() = SetEmpresaSql();
     query.params().set(QStringLiteral("empresa"), defaultCompany(database), korva::db::FieldKind::Number);
     query.execSql();
 }
@@ -109,7 +110,7 @@ void TDataModule_Library::Database1AfterConnect(korva::db::Database &database)
 void TDataModule_Library::SetEmpresa(double codigo_empresa)
 {
     korva::db::Query query(&Database1);
-    query.sql() = QStringList{QStringLiteral("BEGIN KORVA.PKG_KORVA.SET_EMPRESA(:empresa); END;")};
+    query.sql() = SetEmpresaSql();
     query.params().set(QStringLiteral("empresa"), codigo_empresa, korva::db::FieldKind::Number);
     query.execSql();
 }

@@ -5,6 +5,7 @@
 #include "DatabaseError.h"
 #include "EKorvaError.h"
 #include "Query.h"
+#include "SessionStatements.h"
 #include "U_Datamodule_Library.h"
 
 namespace korva {
@@ -29,7 +30,7 @@ void bind(Query &query, const QString &name, const QVariant &value, FieldKind ki
 }
 
 // The platform kinds InsereClausulaIn accepts, and the column each goes to.
-QString clausulaInColumn(const QVariant &valor)
+ClausulaInColuna clausulaInColumn(const QVariant &valor)
 {
     switch (valor.typeId()) {
     case QMetaType::Short:
@@ -37,12 +38,12 @@ QString clausulaInColumn(const QVariant &valor)
     case QMetaType::Float:
     case QMetaType::Double:
     case QMetaType::UChar:
-        return QStringLiteral("NUMERO ) ");
+        return ClausulaInColuna::Numero;
     case QMetaType::QDate:
     case QMetaType::QDateTime:
-        return QStringLiteral("DATA )");
+        return ClausulaInColuna::Data;
     case QMetaType::QString:
-        return QStringLiteral("CARACTER ) ");
+        return ClausulaInColuna::Caracter;
     default:
         throw EKorvaError(QStringLiteral("Tipo de dado inválido!"));
     }
@@ -89,7 +90,7 @@ QString ParametrosSessao()
     const QString marker = QStringLiteral("*BDE*");
     QString result;
     Query query(&sessao());
-    query.sql() = QStringList{QStringLiteral("select * from korva.korva_session where name like '*BDE*%' order by n_value")};
+    query.sql() = ParametrosSessaoSql();
     query.open();
     for (; !query.eof(); query.next()) {
         QString name = query.fieldByName(QStringLiteral("name")).asString();
@@ -97,7 +98,7 @@ QString ParametrosSessao()
         result += name + u'=' + query.fieldByName(QStringLiteral("c_value")).asString() + u'\n';
     }
     query.close();
-    query.sql() = QStringList{QStringLiteral("delete korva.korva_session where name like '*BDE*%'")};
+    query.sql() = ExcluiParametrosSessaoSql();
     query.execSql();
     return result;
 }
@@ -105,7 +106,7 @@ QString ParametrosSessao()
 QDateTime DataHoraServidor()
 {
     Query query(&sessao());
-    query.sql() = QStringList{QStringLiteral("SELECT SYSDATE \"Data\" FROM DUAL")};
+    query.sql() = DataHoraServidorSql();
     query.open();
     return query.fieldByName(QStringLiteral("Data")).asDateTime();
 }
@@ -113,7 +114,7 @@ QDateTime DataHoraServidor()
 QVariant EmpresaAtual()
 {
     Query query(&sessao());
-    query.sql() = QStringList{QStringLiteral("select KORVA.PKG_KORVA.Get_Empresa EMPRESA from dual")};
+    query.sql() = EmpresaAtualSql();
     query.open();
     return QVariant(int(query.fieldByName(QStringLiteral("EMPRESA")).asInteger()));
 }
@@ -123,7 +124,7 @@ QString NomeEmpresa(double codigo)
     if (codigo <= 0)
         return QStringLiteral("<Todas>");
     Query query(&sessao());
-    query.sql() = QStringList{QStringLiteral("select RAZAO_SOCIAL NOME from KORVA_FIS.EMPRESA WHERE Codigo_Empresa=:empresa")};
+    query.sql() = NomeEmpresaSql();
     bind(query, QStringLiteral("empresa"), codigo, FieldKind::Number);
     query.open();
     return upperAscii(query.fieldByName(QStringLiteral("NOME")).asString());
@@ -133,8 +134,7 @@ QImage LogotipoEmpresa()
 {
     try {
         Query query(&sessao());
-        query.sql() = QStringList{QStringLiteral("SELECT LOGOTIPO FROM KORVA_FIS.EMPRESA"),
-                                  QStringLiteral(" WHERE CODIGO_EMPRESA = KORVA.PKG_KORVA.GET_EMPRESA")};
+        query.sql() = LogotipoEmpresaSql();
         query.open();
         if (query.isEmpty() || query.fieldByName(QStringLiteral("LOGOTIPO")).isNull())
             return QImage();
@@ -152,10 +152,7 @@ QVariant BuscaValor(const QString &tabela, const QString &coluna, const QString 
                     const QVariant &valor)
 {
     Query query(&sessao());
-    query.sql() = QStringList{QStringLiteral("SELECT ") + coluna + QStringLiteral(" FROM ") + tabela
-                              + QStringLiteral(" WHERE ") + chave + QStringLiteral(" = :1")};
-    if (!condicao.isEmpty())
-        query.sql() << QStringLiteral("AND (") + condicao + u')';
+    query.sql() = BuscaValorSql(tabela, coluna, chave, condicao);
     bind(query, QStringLiteral("1"), serverText(valor), FieldKind::Text);
     query.open();
     if (query.isEmpty())
@@ -168,7 +165,7 @@ double ProximoSequencial(const QString &nome)
     const QString sequence = nome.trimmed();
     try {
         Query query(&sessao());
-        query.sql() = QStringList{QStringLiteral("SELECT ") + sequence + QStringLiteral(".NEXTVAL SEQUENCIAL FROM DUAL")};
+        query.sql() = ProximoSequencialSql(sequence);
         query.open();
         return query.fieldByName(QStringLiteral("SEQUENCIAL")).asFloat();
     } catch (const std::exception &) {
@@ -200,17 +197,16 @@ bool RegistroAlterado(const Query *dataset)
 void ExcluiClausulaIn(int chave)
 {
     Query query(&sessao());
-    query.sql() = QStringList{QStringLiteral("DELETE KORVA.CLAUSULA_IN WHERE CHAVE = :Chave")};
+    query.sql() = ExcluiClausulaInSql();
     bind(query, QStringLiteral("Chave"), chave, FieldKind::Integer);
     query.execSql();
 }
 
 void InsereClausulaIn(int chave, const QVariant &valor)
 {
-    const QString column = clausulaInColumn(valor);
+    const ClausulaInColuna column = clausulaInColumn(valor);
     Query query(&sessao());
-    query.sql() = QStringList{QStringLiteral("INSERT INTO KORVA.CLAUSULA_IN ( CHAVE , "), column,
-                              QStringLiteral("VALUES ( :CHAVE , :DADOS )")};
+    query.sql() = InsereClausulaInSql(column);
     bind(query, QStringLiteral("CHAVE"), chave, FieldKind::Integer);
     bind(query, QStringLiteral("DADOS"), clausulaInText(valor), FieldKind::Text);
     query.execSql();

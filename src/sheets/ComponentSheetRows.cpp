@@ -1,43 +1,11 @@
 #include "ComponentSheetRows.h"
 
 #include "ItemRowReader.h"
+#include "SheetStatements.h"
 
 #include <algorithm>
 
 namespace korva::sheets {
-
-QStringList QItemComponenteSql()
-{
-    return {QStringLiteral("select /*PRG#7207*/ (LEVEL + :parametro_level) LEVEL#2, x.* FROM ("),
-            QStringLiteral("SELECT"),
-            QStringLiteral("FI.*,"),
-            QStringLiteral("decode(FI.tipo, 'C', F.descricao, 'M', M.nome, FI.descricao) descricao_item,"),
-            QStringLiteral("decode(FI.tipo, 'C', 'Componente', 'M', 'Matéria-Prima', 'Grupo') descricao_tipo,"),
-            QStringLiteral("F.descricao descricao_ficha_componente,"),
-            QStringLiteral("M.nome descricao_material,"),
-            QStringLiteral("C.descricao descricao_cor,"),
-            QStringLiteral("P.descricao descricao_processo,"),
-            QStringLiteral("nvl(decode(fi.tipo_consumo_previsto, 'U', '1 KG', Ft.fator||' '||Ft.codigo_unidade_medida),'?') "
-                           "desc_consumo_previsto,"),
-            QStringLiteral("nvl(decode(fi.tipo_consumo_real, 'P', '1 KG', 'U', '1 PC', Ft.fator||' '||Ft.codigo_unidade_medida),'?') "
-                           "desc_consumo_real"),
-            QStringLiteral("from korva_pcp.ficha_tecnica F,"),
-            QStringLiteral("korva_mat.material M,"),
-            QStringLiteral("korva_pcp.cor C,"),
-            QStringLiteral("korva_pcp.processo P,"),
-            QStringLiteral("korva_pcp.ficha_tecnica_item FI,"),
-            QStringLiteral("korva_pcp.ficha_tecnica ft"),
-            QStringLiteral("where F.id_ficha_tecnica (+) = FI.id_ficha_tecnica_componente"),
-            QStringLiteral("and M.codigo_material (+)  = FI.codigo_material"),
-            QStringLiteral("and C.id_cor (+)           = FI.id_cor"),
-            QStringLiteral("and P.id_processo (+)      = FI.id_processo"),
-            QStringLiteral("and FI.id_ficha_tecnica    = ft.id_ficha_tecnica"),
-            QStringLiteral("and FI.id_ficha_tecnica    = :id_ficha_tecnica"),
-            QStringLiteral(") x"),
-            QStringLiteral("START WITH id_ficha_tecnica_item_pai IS NULL"),
-            QStringLiteral("CONNECT BY PRIOR id_ficha_tecnica_item = id_ficha_tecnica_item_pai"),
-            QStringLiteral("ORDER BY LEVEL, tipo")};
-}
 
 namespace {
 

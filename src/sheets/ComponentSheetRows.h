@@ -12,9 +12,6 @@ class Database;
 
 namespace korva::sheets {
 
-// Q_ItemComponente: the items of a component sheet, its levels shifted by parametro_level.
-QStringList QItemComponenteSql();
-
 // The items of component sheets for one build of the item tree, read with
 // Q_ItemComponente the first time a sheet is asked for and kept for the rest of the
 // build. Levels are those inside the sheet (1 at its top); the caller shifts them by

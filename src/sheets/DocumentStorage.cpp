@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "EKorvaError.h"
 #include "Query.h"
+#include "SheetStatements.h"
 
 namespace korva::sheets {
 
@@ -25,18 +26,6 @@ QByteArray documentBytes(const QString &documentPath, std::chrono::milliseconds 
 
 } // namespace
 
-QStringList DocumentStorage::storeStatement()
-{
-    return {QStringLiteral(" UPDATE KORVA_PCP.FICHA_TECNICA "), QStringLiteral("    SET ARQUIVO_PDF = :ARQUIVO_PDF "),
-            QStringLiteral("  WHERE ID_FICHA_TECNICA = :ID_FICHA_TECNICA ")};
-}
-
-QStringList DocumentStorage::clearStatement()
-{
-    return {QStringLiteral(" UPDATE KORVA_PCP.FICHA_TECNICA "), QStringLiteral("    SET ARQUIVO_PDF = NULL "),
-            QStringLiteral("  WHERE ID_FICHA_TECNICA = :ID_FICHA_TECNICA ")};
-}
-
 bool DocumentStorage::store(db::Database &database, double sheetId, const QString &documentPath,
                             bool documentChanged, std::chrono::milliseconds timeLimit)
 {
@@ -44,10 +33,10 @@ bool DocumentStorage::store(db::Database &database, double sheetId, const QStrin
         return false;
     db::Query query(&database);
     if (documentPath.trimmed().isEmpty()) {
-        query.setSql(clearStatement());
+        query.setSql(ClearDocumentSql());
     } else {
         const QByteArray bytes = documentBytes(documentPath, timeLimit);
-        query.setSql(storeStatement());
+        query.setSql(StoreDocumentSql());
         bind(query, QStringLiteral("ARQUIVO_PDF"), bytes, db::FieldKind::Blob);
     }
     bind(query, QStringLiteral("ID_FICHA_TECNICA"), sheetId, db::FieldKind::Number);

@@ -16,9 +16,6 @@ namespace korva::sheets {
 // ARQUIVO_PDF, or cleared when the sheet has no document.
 class DocumentStorage {
 public:
-    static QStringList storeStatement();
-    static QStringList clearStatement();
-
     // Runs after the sheet row has been written, inside the save's transaction, and
     // only when the document-changed mark is set (else it does nothing and returns
     // false). The document at documentPath (a local path, file: URL or http(s):

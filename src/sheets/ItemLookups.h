@@ -9,27 +9,16 @@ class Database;
 class Field;
 } // namespace korva::db
 
-// The statements of the item editor and the reads behind its exit steps.
+// The reads behind the item editor's exit steps and the values its lookups carry.
 namespace korva::sheets::itemlookups {
 
 // Statement lines from UTF-8 literals.
 QStringList lines(std::initializer_list<const char *> list);
 
-// A value a lookup statement carries in its text: the field's number written as a
-// number. An empty or non-numeric value is refused with a message before any
+// A value a lookup statement carries in its text: the field's number. An empty or
+// non-numeric value is refused with a message before any
 // statement runs (what: the thing the value names, as the message says it).
-QString numberOf(const korva::db::Field &field, const QString &what);
-
-QString materialLookup();
-QString componentLookup(const QString &sheetId);
-QString unitLookup();
-QString componentUnitLookup(const QString &componentId);
-QString processLookup();
-QString substituteLookup(const QString &itemId, const QString &ownMaterial);
-
-QStringList substitutes();
-QStringList substituteInsert();
-QStringList substituteDelete();
+double numberOf(const korva::db::Field &field, const QString &what);
 
 // Removes the colour materials of an item at once.
 void deleteColourMaterials(korva::db::Database &database, const QVariant &itemId);

@@ -4,6 +4,8 @@
 #include "ItemLookups.h"
 #include "ItemNodeText.h"
 #include "Query.h"
+#include "SheetContainment.h"
+#include "SheetStatements.h"
 #include "U_KORVA.h"
 
 #include <QSet>
@@ -85,8 +87,7 @@ void ItemRules::afterInsert(Query &item) const
     if (m_context.novoSubgrupo() == 1)
         set(item, "ID_FICHA_TECNICA_ITEM_PAI", m_context.selectedItemId());
     Lookup next(item.database(),
-                lines({"SELECT nvl(MAX(sequencia), 0) + 1 proxima   ", "  FROM korva_pcp.ficha_tecnica_item         ",
-                       " WHERE id_ficha_tecnica = :id_ficha_tecnica "}),
+                NextItemSequenceSql(),
                 {{"id_ficha_tecnica", sheet}});
     set(item, "SEQUENCIA", next.query.fieldByName(QStringLiteral("PROXIMA")).asFloat());
     if (m_context.substitutesChanged)
@@ -149,17 +150,14 @@ std::optional<ItemCheckFailure> ItemRules::checkComponent(Query &item) const
     if (!positive(item, "CONSUMO_REAL"))
         return failure("É necessário que o consumo Real seja maior que zero!", "CONSUMO_REAL");
     Lookup sheet(item.database(),
-                 lines({"select /*PRG#7207*/ codigo_unidade_medida from korva_pcp.ficha_tecnica ",
-                        " where id_ficha_tecnica = :id_ficha_tecnica ", "   and tipo             = 'C' "}),
+                 ComponentSheetUnitSql(),
                  {{"id_ficha_tecnica", component.value()}});
     if (sheet.query.isEmpty())
         return failure("Componente inválido !", "ID_FICHA_TECNICA_COMPONENTE");
     const QString unit = text(item, "CODIGO_UNIDADE_MEDIDA");
     if (unit != sheet.query.fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).asString()) {
         Lookup alternatives(item.database(),
-                            lines({"select /*PRG#7207*/ count(*) quantidade from korva_pcp.ficha_tecnica_unidade ",
-                                   " where id_ficha_tecnica      = :id_ficha_tecnica ",
-                                   "   and codigo_unidade_medida = :codigo_unidade_medida "}),
+                            ComponentUnitCountSql(),
                             {{"id_ficha_tecnica", component.value()}, {"codigo_unidade_medida", unit}});
         if (alternatives.query.fieldByName(QStringLiteral("QUANTIDADE")).asFloat() == 0)
             return failure("Unidade medida inválida para este componente !", "CODIGO_UNIDADE_MEDIDA");
@@ -207,8 +205,7 @@ std::optional<ItemCheckFailure> ItemRules::checkColour(Query &item) const
     if (colour.isNull())
         return std::nullopt;
     Lookup found(item.database(),
-                 lines({"select /*PRG#7207*/ 1 from korva_pcp.ficha_tecnica_cor F",
-                        " where F.id_ficha_tecnica = :id_ficha_tecnica ", "   and F.id_cor           = :id_cor "}),
+                 SheetColourSql(),
                  {{"id_ficha_tecnica", m_context.sheetId()}, {"id_cor", colour.value()}});
     if (found.query.isEmpty())
         return failure("Cor inválida para esta ficha técnica !", "");
@@ -217,26 +214,7 @@ std::optional<ItemCheckFailure> ItemRules::checkColour(Query &item) const
 
 bool ItemRules::componentContains(korva::db::Database &database, double component, double sheet)
 {
-    QSet<double> seen{component};
-    QList<double> pending{component};
-    while (!pending.isEmpty()) {
-        const double current = pending.takeFirst();
-        if (current == sheet)
-            return true;
-        Lookup below(&database,
-                     lines({"select distinct id_ficha_tecnica_componente from korva_pcp.ficha_tecnica_item ",
-                            " where id_ficha_tecnica = :id_ficha_tecnica ", "   and tipo = 'C' ",
-                            "   and id_ficha_tecnica_componente is not null "}),
-                     {{"id_ficha_tecnica", current}});
-        for (below.query.first(); !below.query.eof(); below.query.next()) {
-            const double next = below.query.field(0).asFloat();
-            if (!seen.contains(next)) {
-                seen.insert(next);
-                pending << next;
-            }
-        }
-    }
-    return false;
+    return component == sheet || SheetContainment(database).containedBy(component).count(sheet) > 0;
 }
 
 } // namespace korva::sheets

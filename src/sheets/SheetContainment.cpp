@@ -3,6 +3,7 @@
 #include "Cursor.h"
 #include "Database.h"
 #include "Params.h"
+#include "SheetStatements.h"
 
 #include <QStringList>
 
@@ -45,13 +46,7 @@ void SheetContainment::readSlice(const std::set<double> &sheets, std::set<double
         names << u':' + name;
         params.set(name, *from, korva::db::FieldKind::Number);
     }
-    const QString sql = QStringLiteral("select distinct i.id_ficha_tecnica_componente\n"
-                                       "  from korva_pcp.ficha_tecnica_item i\n"
-                                       " where i.tipo = 'C'\n"
-                                       "   and i.id_ficha_tecnica_componente is not null\n"
-                                       "   and i.id_ficha_tecnica in (%1)")
-                            .arg(names.join(QStringLiteral(", ")));
-    auto cursor = m_database.openQuery(sql, params);
+    auto cursor = m_database.openQuery(ComponentsOfSheetsSql(names), params);
     while (cursor->next())
         found.insert(cursor->value(0).toDouble());
 }

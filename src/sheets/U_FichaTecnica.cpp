@@ -67,9 +67,9 @@ TF_FichaTecnica::TF_FichaTecnica(QWidget *parent) : TF_EntryGrid5(parent)
     setWindowTitle(QStringLiteral("Ficha Técnica"));
     resize(780, 520);
     MainTable.setSql(mainTableSql());
-    UPD_MainTable.modifySql() = statements::sheetListModify();
-    UPD_MainTable.insertSql() = statements::sheetListInsert();
-    UPD_MainTable.deleteSql() = statements::sheetListDelete();
+    UPD_MainTable.modifySql() = UpdMainTableModifySql();
+    UPD_MainTable.insertSql() = UpdMainTableInsertSql();
+    UPD_MainTable.deleteSql() = UpdMainTableDeleteSql();
     MainTable.afterInsert = [this](korva::db::Query &) { MainTableAfterInsert(); };
     MainTable.beforePost = [this](korva::db::Query &) { MainTableBeforePost(); };
 
@@ -92,7 +92,7 @@ TF_FichaTecnica::~TF_FichaTecnica()
 
 QStringList TF_FichaTecnica::mainTableSql()
 {
-    return statements::sheetList();
+    return MainTableSql();
 }
 
 void TF_FichaTecnica::buildToolBarChanges()
@@ -134,11 +134,7 @@ void TF_FichaTecnica::buildGrid()
     DBTVFichaTecnica->horizontalHeader()->setStretchLastSection(true);
     DBTVFichaTecnica->setDataSource(DS_MainTable);
     frameLayout->addWidget(DBTVFichaTecnica);
-    cxGridTV = DBTVFichaTecnica;
-    korva::ui::connectGuarded(DBTVFichaTecnica, &korva::ui::DbGrid::titleClicked, this,
-                              [this](int c) { CliqueTituloCxGrid(DBTVFichaTecnica, c); });
-    korva::ui::connectGuarded(DBTVFichaTecnica, &QAbstractItemView::doubleClicked, this,
-                              [this] { DBTVFichaTecnicaDblClick(); });
+    setMainGrid(DBTVFichaTecnica);
 }
 
 void TF_FichaTecnica::buildMarkPanel()
@@ -189,7 +185,7 @@ void TF_FichaTecnica::B_AlteraClick()
 void TF_FichaTecnica::B_ExcluiClick()
 {
     TF_EntryGrid5::B_ExcluiClick();
-    F_FichaTecnicaDetalhe->ExcluiRegistro(MainTable, true, 0);
+    F_FichaTecnicaDetalhe->ExcluiRegistro(MainTable, true, TF_FichaTecnicaDetalhe::mrNone);
 }
 
 void TF_FichaTecnica::B_PrintClick()
@@ -205,12 +201,6 @@ void TF_FichaTecnica::B_Pesquisa_PrincipalClick()
 void TF_FichaTecnica::btnManutencaoClick()
 {
     manutencaoFichaTecnica(MainTable);
-}
-
-void TF_FichaTecnica::DBTVFichaTecnicaDblClick()
-{
-    if (B_Altera->isEnabled())
-        B_Altera->click();
 }
 
 // The marks of the list's rows, the progress bar following the walk.

@@ -57,7 +57,6 @@ public:
     void B_PrintClick() override;
     virtual void B_Pesquisa_PrincipalClick();
     virtual void btnManutencaoClick();
-    virtual void DBTVFichaTecnicaDblClick();
     virtual void b_SelecionarTodosClick();
     virtual void b_DesmarcarTodosClick();
     virtual void b_InverterSelecaoClick();

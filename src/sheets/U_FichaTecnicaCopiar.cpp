@@ -8,6 +8,7 @@
 #include "ModuleSession.h"
 #include "Query.h"
 #include "SheetSearch.h"
+#include "SheetStatements.h"
 #include "U_KORVA.h"
 #include "UiServices.h"
 
@@ -24,22 +25,6 @@
 namespace korva::sheets {
 
 namespace {
-
-const QString PesquisaFicha = QStringLiteral(
-    "SELECT /*PRG#7218*/ codigo_ficha_tecnica \"Código\", descricao \"Descrição\" FROM korva_pcp.ficha_tecnica");
-
-QStringList idFichaOrigemSql()
-{
-    return {QStringLiteral("select /*PRG#7218*/ id_ficha_tecnica from korva_pcp.ficha_tecnica "),
-            QStringLiteral(" where codigo_ficha_tecnica = :codigo_ficha_tecnica ")};
-}
-
-QStringList copiarSql()
-{
-    return {QStringLiteral("BEGIN"),
-            QStringLiteral("  korva_pcp.pkg_ficha_tecnica.copiar(:p_id_ficha_tecnica_origem, :p_descricao_nova_ficha); "),
-            QStringLiteral("END;")};
-}
 
 ui::MessageService &messages()
 {
@@ -150,7 +135,7 @@ bool TF_FichaTecnicaCopiar::eventFilter(QObject *watched, QEvent *event)
 void TF_FichaTecnicaCopiar::b_fichaClick()
 {
     EdFichaOrigem->setFocus();
-    const QVariant codigo = SheetSearch::codigo(PesquisaFicha);
+    const QVariant codigo = SheetSearch::codigo(CopyOriginLookupSql());
     if (codigo.isNull())
         return;
     EdFichaOrigem->setText(korva::db::Field::textOf(codigo));
@@ -191,7 +176,7 @@ void TF_FichaTecnicaCopiar::SpeedButton2Click()
 double TF_FichaTecnicaCopiar::idFichaOrigem()
 {
     korva::db::Query query(&korva::forms::ModuleSession::requireDatabase());
-    query.setSql(idFichaOrigemSql());
+    query.setSql(CopyOriginIdSql());
     korva::db::Param &codigo = query.paramByName(QStringLiteral("codigo_ficha_tecnica"));
     codigo.value = EdFichaOrigem->text();
     codigo.kind = korva::db::FieldKind::Text;
@@ -217,7 +202,7 @@ void TF_FichaTecnicaCopiar::checkDescription()
 void TF_FichaTecnicaCopiar::copy(double idOrigem)
 {
     korva::db::Query query(&korva::forms::ModuleSession::requireDatabase());
-    query.setSql(copiarSql());
+    query.setSql(CopySheetSql());
     korva::db::Param &origem = query.paramByName(QStringLiteral("p_id_ficha_tecnica_origem"));
     origem.value = idOrigem;
     origem.kind = korva::db::FieldKind::Number;

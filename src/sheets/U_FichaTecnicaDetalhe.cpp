@@ -51,7 +51,7 @@ using korva::ui::GridColumn;
 
 const QString nenhum = QStringLiteral("Nenhum");
 
-// The item commands' statements and messages.
+// The item commands' messages.
 namespace itemtree {
 const QString selecioneItem = QStringLiteral("ATENÇÃO: Selecione o item que deseja excluir !");
 const QString confirmaExclusao = QStringLiteral("Deseja excluir a opção selecionada?");
@@ -63,38 +63,6 @@ const QString destinoNaoGrupo = QStringLiteral("Operação não permitida! \r O 
 const QString foraDaFicha =
     QStringLiteral("Operação não permitida! Só é possível mover itens para um grupo desta ficha técnica.");
 const QString confirmaMover = QStringLiteral("Deseja mover este item?");
-const QStringList substitutos{QStringLiteral("select 1                                "),
-                              QStringLiteral("  from korva_pcp.ficha_tecnica_item_sub "),
-                              QStringLiteral(" where id_ficha_tecnica_item = :id_ficha_tecnica_item ")};
-const QStringList exclusao{QStringLiteral("DELETE /*PRG#7207*/ FROM korva_pcp.ficha_tecnica_item "),
-                           QStringLiteral(" WHERE id_ficha_tecnica_item = :id_ficha_tecnica_item ")};
-const QStringList subpasta{
-    QStringLiteral("SELECT /*PRG#7207*/ count(*) subpasta FROM korva_pcp.ficha_tecnica_item "),
-    QStringLiteral("WHERE id_ficha_tecnica_item = :destino"),
-    QStringLiteral("CONNECT BY PRIOR id_ficha_tecnica_item = id_ficha_tecnica_item_pai START WITH id_ficha_tecnica_item_pai = :origem")};
-const QStringList tipoDestino{QStringLiteral("select /*PRG#7207*/ tipo from korva_pcp.ficha_tecnica_item "),
-                              QStringLiteral(" where id_ficha_tecnica_item = :destino ")};
-const QStringList mover{QStringLiteral("UPDATE /*PRG#7207*/ korva_pcp.ficha_tecnica_item "),
-                        QStringLiteral("   SET id_ficha_tecnica_item_pai = :destino "),
-                        QStringLiteral(" WHERE id_ficha_tecnica_item = :origem      ")};
-// One item with the texts the item view derives, the consumption texts from its own
-// sheet; read back after the item is saved.
-const QStringList umItem{
-    QStringLiteral("SELECT /*PRG#7207*/ 0 nivel, fi.*,"),
-    QStringLiteral("decode(fi.tipo, 'C', f.descricao, 'M', m.nome, fi.descricao) descricao_item,"),
-    QStringLiteral("c.descricao descricao_cor,"),
-    QStringLiteral("nvl(decode(fi.tipo_consumo_previsto, 'U', '1 KG', f1.fator||' '||f1.codigo_unidade_medida),'?') desc_consumo_previsto,"),
-    QStringLiteral("nvl(decode(fi.tipo_consumo_real, 'P', '1 KG', 'U', '1 PC', f1.fator||' '||f1.codigo_unidade_medida),'?') desc_consumo_real"),
-    QStringLiteral("from korva_pcp.ficha_tecnica f,"),
-    QStringLiteral("korva_pcp.ficha_tecnica f1,"),
-    QStringLiteral("korva_mat.material m,"),
-    QStringLiteral("korva_pcp.cor c,"),
-    QStringLiteral("korva_pcp.ficha_tecnica_item fi"),
-    QStringLiteral("where f.id_ficha_tecnica (+)   = fi.id_ficha_tecnica_componente"),
-    QStringLiteral("and f1.id_ficha_tecnica (+)  = fi.id_ficha_tecnica"),
-    QStringLiteral("and m.codigo_material (+)    = fi.codigo_material"),
-    QStringLiteral("and c.id_cor (+)             = fi.id_cor"),
-    QStringLiteral("and fi.id_ficha_tecnica_item = :id_ficha_tecnica_item")};
 } // namespace itemtree
 
 bool isEditing(const Query &query)
@@ -185,10 +153,10 @@ TF_FichaTecnicaDetalhe::~TF_FichaTecnicaDetalhe() = default;
 
 void TF_FichaTecnicaDetalhe::prepareQueries()
 {
-    prepareDetailQuery(Q_Item, UPD_Item, "Q_Item", statements::itemView());
-    UPD_Item.insertSql() = statements::itemInsert();
-    UPD_Item.modifySql() = statements::itemModify();
-    UPD_Item.deleteSql() = statements::itemDelete();
+    prepareDetailQuery(Q_Item, UPD_Item, "Q_Item", QItemSql());
+    UPD_Item.insertSql() = UpdItemInsertSql();
+    UPD_Item.modifySql() = UpdItemModifySql();
+    UPD_Item.deleteSql() = UpdItemDeleteSql();
     DS_Item.setDataSet(&Q_Item);
     m_itemRules = std::make_unique<ItemRules>(ItemRulesContext{
         [this] { return idFichaTecnica(); },
@@ -212,17 +180,17 @@ void TF_FichaTecnicaDetalhe::prepareQueries()
     };
     Q_Item.afterPost = [this](Query &item) { m_itemRules->afterPost(item); };
 
-    prepareDetailQuery(Q_Processo, UPD_Processo, "Q_Processo", statements::sheetProcesses());
-    UPD_Processo.insertSql() = statements::processInsert();
-    UPD_Processo.modifySql() = statements::processModify();
-    UPD_Processo.deleteSql() = statements::processDelete();
+    prepareDetailQuery(Q_Processo, UPD_Processo, "Q_Processo", QProcessoSql());
+    UPD_Processo.insertSql() = UpdProcessoInsertSql();
+    UPD_Processo.modifySql() = UpdProcessoModifySql();
+    UPD_Processo.deleteSql() = UpdProcessoDeleteSql();
     DS_Processo.setDataSet(&Q_Processo);
     Q_Processo.afterInsert = [this](Query &) { Q_ProcessoAfterInsert(); };
 
-    prepareDetailQuery(Q_Unidade, UPD_Unidade, "Q_Unidade", statements::sheetUnits());
-    UPD_Unidade.insertSql() = statements::unitInsert();
-    UPD_Unidade.modifySql() = statements::unitModify();
-    UPD_Unidade.deleteSql() = statements::unitDelete();
+    prepareDetailQuery(Q_Unidade, UPD_Unidade, "Q_Unidade", QUnidadeSql());
+    UPD_Unidade.insertSql() = UpdUnidadeInsertSql();
+    UPD_Unidade.modifySql() = UpdUnidadeModifySql();
+    UPD_Unidade.deleteSql() = UpdUnidadeDeleteSql();
     DS_Unidade.setDataSet(&Q_Unidade);
     Q_Unidade.beforeInsert = [this](Query &) { Q_UnidadeBeforeInsert(); };
     Q_Unidade.afterInsert = [this](Query &) { Q_UnidadeAfterInsert(); };
@@ -402,10 +370,7 @@ QWidget *TF_FichaTecnicaDetalhe::buildProcessesPage()
                               &TF_FichaTecnicaDetalhe::b_ModificaProcessoClick);
     korva::ui::connectGuarded(b_ExcluiProcesso, &QPushButton::clicked, this,
                               &TF_FichaTecnicaDetalhe::b_ExcluiProcessoClick);
-    korva::ui::connectGuarded(DBGrid3, &QAbstractItemView::doubleClicked, this,
-                              [this] { clickIfEnabled(b_ModificaProcesso); });
-    korva::ui::connectGuarded(DBGrid3, &korva::ui::DbGrid::titleClicked, this,
-                              [this](int c) { CliqueTitulo(DBGrid3, c); });
+    setDetailGrid(DBGrid3, b_ModificaProcesso);
     using korva::ui::WidgetKeyAction;
     attachMenu(DBGrid3,
                {new WidgetKeyAction(DBGrid3, QStringLiteral("AdicionaProcesso1"), QStringLiteral("Adiciona"),
@@ -443,8 +408,7 @@ QWidget *TF_FichaTecnicaDetalhe::buildUnitsPage()
     layout->addLayout(buttons);
     korva::ui::connectGuarded(b_ExcluiUnidade, &QPushButton::clicked, this, &TF_FichaTecnicaDetalhe::b_ExcluiUnidadeClick);
     korva::ui::connectGuarded(DBGrid2, &korva::ui::DbGrid::columnLeft, this, &TF_FichaTecnicaDetalhe::DBGrid2ColExit);
-    korva::ui::connectGuarded(DBGrid2, &korva::ui::DbGrid::titleClicked, this,
-                              [this](int c) { CliqueTitulo(DBGrid2, c); });
+    setDetailGrid(DBGrid2);
     using korva::ui::WidgetKeyAction;
     new WidgetKeyAction(DBGrid2, QStringLiteral("PesquisaUnidadeGrade"), QStringLiteral("Pesquisa"),
                         QKeySequence(Qt::Key_F3), [this] { DBGrid2PesquisaUnidade(); });
@@ -555,7 +519,7 @@ void TF_FichaTecnicaDetalhe::Grava()
 void TF_FichaTecnicaDetalhe::b_PesquisaUnidadeClick()
 {
     DBEditUnidade->setFocus();
-    const QVariant code = F_PesquisaGlobal5->Open(statements::unitLookupOfSheetEditor(), 1, 2, 3, pgWordSearch, {});
+    const QVariant code = F_PesquisaGlobal5->Open(SheetUnitLookupSql(), 1, 2, 3, pgWordSearch, {});
     if (code.isNull())
         return;
     korva::db::Query &sheet = m_list.MainTable;
@@ -638,14 +602,14 @@ void TF_FichaTecnicaDetalhe::DeleteOption(QTreeWidgetItem *CurrentNode)
     }
     const korva::db::Params item{{QStringLiteral("id_ficha_tecnica_item"), option.IdFichaTecnicaItem}};
     Query substitutes(Q_Item.database());
-    substitutes.setSql(itemtree::substitutos);
+    substitutes.setSql(ItemSubstitutesExistSql());
     substitutes.paramByName(QStringLiteral("id_ficha_tecnica_item")).value = option.IdFichaTecnicaItem;
     substitutes.open();
     if (!substitutes.isEmpty()) {
         messages.warning(itemtree::possuiSubstitutos);
         return;
     }
-    Q_Item.database()->execSql(itemtree::exclusao.join(QString()), item);
+    Q_Item.database()->execSql(DeleteItemSql().join(QString()), item);
     if (Popup_CurrentNode == CurrentNode)
         Popup_CurrentNode = nullptr;
     TreeList1->removeNode(CurrentNode);
@@ -655,7 +619,7 @@ void TF_FichaTecnicaDetalhe::DeleteOption(QTreeWidgetItem *CurrentNode)
 TOption TF_FichaTecnicaDetalhe::savedItem(double idFichaTecnicaItem) const
 {
     Query saved(Q_Item.database());
-    saved.setSql(itemtree::umItem);
+    saved.setSql(ItemNodeSql());
     saved.paramByName(QStringLiteral("id_ficha_tecnica_item")).value = idFichaTecnicaItem;
     saved.open();
     if (saved.isEmpty())
@@ -712,7 +676,7 @@ bool TF_FichaTecnicaDetalhe::moveRefused(double origem, double destino) const
 {
     korva::ui::MessageService &messages = korva::ui::UiServices::current().messages();
     Query below(Q_Item.database());
-    below.setSql(itemtree::subpasta);
+    below.setSql(DropBelowOriginSql());
     below.paramByName(QStringLiteral("destino")).value = destino;
     below.paramByName(QStringLiteral("origem")).value = origem;
     below.open();
@@ -721,7 +685,7 @@ bool TF_FichaTecnicaDetalhe::moveRefused(double origem, double destino) const
         return true;
     }
     Query kind(Q_Item.database());
-    kind.setSql(itemtree::tipoDestino);
+    kind.setSql(DropTargetKindSql());
     kind.paramByName(QStringLiteral("destino")).value = destino;
     kind.open();
     if (kind.fieldByName(QStringLiteral("TIPO")).asString() != QLatin1String("G")) {
@@ -745,7 +709,7 @@ void TF_FichaTecnicaDetalhe::TreeList1DragDrop(QTreeWidgetItem *origin, QTreeWid
     korva::db::Database &database = *Q_Item.database();
     try {
         database.startTransaction();
-        database.execSql(itemtree::mover.join(QString()),
+        database.execSql(MoveItemSql().join(QString()),
                          {{QStringLiteral("destino"), destino}, {QStringLiteral("origem"), origem}});
         LocalizaRegistro();
         database.commit();
@@ -779,7 +743,7 @@ void TF_FichaTecnicaDetalhe::Q_ProcessoAfterInsert()
     for (const char *option : {"AGRUPAR_ORDEM_PRODUCAO", "AGRUPAR_COMPONENTE", "AGRUPAR_COR", "EXIBIR_MATERIA_PRIMA"})
         set(option, 0);
     Query next(Q_Processo.database());
-    next.setSql(statements::nextProcessOrder());
+    next.setSql(NextProcessOrderSql());
     next.paramByName(QStringLiteral("id_ficha_tecnica")).value = id;
     next.open();
     set("ORDEM", next.fieldByName(QStringLiteral("ORDEM")).asFloat());
@@ -802,7 +766,7 @@ void TF_FichaTecnicaDetalhe::b_ExcluiProcessoClick()
 {
     if (Q_Processo.isEmpty())
         return;
-    F_FichaTecnicaDetalheProcesso->ExcluiRegistro(Q_Processo, true, 0);
+    F_FichaTecnicaDetalheProcesso->ExcluiRegistro(Q_Processo, true, TF_FichaTecnicaDetalheProcesso::mrNone);
 }
 
 // Alternative units.
@@ -877,7 +841,7 @@ void TF_FichaTecnicaDetalhe::DBGrid2PesquisaUnidade()
         else
             Q_Unidade.edit();
     }
-    const QVariant code = F_PesquisaGlobal5->Open(statements::unitLookupOfSheetEditor(), 1, 2, 1, pgWordSearch, {});
+    const QVariant code = F_PesquisaGlobal5->Open(SheetUnitLookupSql(), 1, 2, 1, pgWordSearch, {});
     if (code.isNull())
         return;
     Q_Unidade.fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).setValue(code);
@@ -949,7 +913,7 @@ QByteArray TF_FichaTecnicaDetalhe::storedDocumentBytes() const
     if (!inMemory.isEmpty() || sheet.state() == Query::State::Insert)
         return inMemory;
     Query stored(sheet.database());
-    stored.setSql(statements::storedDocument());
+    stored.setSql(StoredDocumentSql());
     stored.paramByName(QStringLiteral("id_ficha_tecnica")).value = idFichaTecnica();
     stored.open();
     return stored.isEmpty() ? QByteArray() : stored.fieldByName(QStringLiteral("ARQUIVO_PDF")).asBytes();

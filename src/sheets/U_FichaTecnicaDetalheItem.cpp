@@ -1,5 +1,6 @@
 #include "U_FichaTecnicaDetalheItem.h"
 
+
 #include "Abort.h"
 #include "C_PesquisaGlobal5.h"
 #include "DbCheckBox.h"
@@ -11,6 +12,7 @@
 #include "ItemRules.h"
 #include "MessageService.h"
 #include "PendingEdits.h"
+#include "SheetStatements.h"
 #include "U_FichaTecnicaDetalhe.h"
 #include "U_KORVA.h"
 #include "UiServices.h"
@@ -82,11 +84,11 @@ TF_FichaTecnicaDetalheItem::TF_FichaTecnicaDetalheItem(TF_FichaTecnicaDetalhe &e
     setWindowTitle(QStringLiteral("Detalhes Item"));
     setFixedSize(640, 600);
     Q_Item_substituto.setObjectName(QStringLiteral("Q_Item_substituto"));
-    Q_Item_substituto.setSql(itemlookups::substitutes());
+    Q_Item_substituto.setSql(QItemSubstitutoSql());
     Q_Item_substituto.setCachedUpdates(true);
     Q_Item_substituto.setUpdateObject(&UPD_Item_substituto);
-    UPD_Item_substituto.insertSql() = itemlookups::substituteInsert();
-    UPD_Item_substituto.deleteSql() = itemlookups::substituteDelete();
+    UPD_Item_substituto.insertSql() = UpdItemSubstitutoInsertSql();
+    UPD_Item_substituto.deleteSql() = UpdItemSubstitutoDeleteSql();
     DS_Item_substituto.setDataSet(&Q_Item_substituto);
     buildLayout();
 }
@@ -432,10 +434,10 @@ void TF_FichaTecnicaDetalheItem::b_PesquisaClick()
     QString statement;
     QString target;
     if (type == QLatin1String("M")) {
-        statement = itemlookups::materialLookup();
+        statement = MaterialLookupSql();
         target = QStringLiteral("CODIGO_MATERIAL");
     } else if (type == QLatin1String("C")) {
-        statement = itemlookups::componentLookup(
+        statement = ComponentLookupSql(
             itemlookups::numberOf(item().fieldByName(QStringLiteral("ID_FICHA_TECNICA")), QStringLiteral("a ficha técnica")));
         target = QStringLiteral("ID_FICHA_TECNICA_COMPONENTE");
     } else {
@@ -483,9 +485,9 @@ void TF_FichaTecnicaDetalheItem::b_PesquisaUnidadeClick()
     DBEditUnidade->setFocus();
     const QString statement =
         tipo() == QLatin1String("C")
-            ? itemlookups::componentUnitLookup(itemlookups::numberOf(
+            ? ComponentUnitLookupSql(itemlookups::numberOf(
                   item().fieldByName(QStringLiteral("ID_FICHA_TECNICA_COMPONENTE")), QStringLiteral("o componente")))
-            : itemlookups::unitLookup();
+            : ItemUnitLookupSql();
     const QVariant code = F_PesquisaGlobal5->Open(statement, 1, 2, 3, pgWordSearch, {});
     if (code.isNull())
         return;
@@ -506,7 +508,7 @@ void TF_FichaTecnicaDetalheItem::DBEditUnidadeExit()
 void TF_FichaTecnicaDetalheItem::b_PesquisaProcessoClick()
 {
     DBEditProcesso->setFocus();
-    const QVariant code = F_PesquisaGlobal5->Open(itemlookups::processLookup(), 1, 2, 3, pgWordSearch, {});
+    const QVariant code = F_PesquisaGlobal5->Open(ProcessLookupSql(), 1, 2, 3, pgWordSearch, {});
     if (code.isNull())
         return;
     if (!editing())
@@ -579,14 +581,14 @@ void TF_FichaTecnicaDetalheItem::writeSubstitutes(const std::function<void()> &c
 void TF_FichaTecnicaDetalheItem::b_IncluiSubstitutoClick()
 {
     Query &row = item();
-    const QString itemId =
+    const double itemId =
         itemlookups::numberOf(row.fieldByName(QStringLiteral("ID_FICHA_TECNICA_ITEM")), QStringLiteral("o item"));
     const korva::db::Field &material = row.fieldByName(QStringLiteral("CODIGO_MATERIAL"));
-    const QString ownMaterial = tipo() == QLatin1String("M") && !material.isNull()
-                                    ? itemlookups::numberOf(material, QStringLiteral("o material"))
-                                    : QString();
-    const QVariant code =
-        F_PesquisaGlobal5->Open(itemlookups::substituteLookup(itemId, ownMaterial), 1, 2, 3, pgWordSearch, {});
+    const std::optional<double> ownMaterial =
+        tipo() == QLatin1String("M") && !material.isNull()
+            ? std::optional<double>(itemlookups::numberOf(material, QStringLiteral("o material")))
+            : std::nullopt;
+    const QVariant code = F_PesquisaGlobal5->Open(SubstituteLookupSql(itemId, ownMaterial), 1, 2, 3, pgWordSearch, {});
     if (code.isNull())
         return;
     if (editing()) {

@@ -99,7 +99,7 @@ void TF_FichaTecnicaDetalheProcesso::FormCreate()
 void TF_FichaTecnicaDetalheProcesso::b_PesquisaProcessoClick()
 {
     DBEdit1->setFocus();
-    const QVariant code = F_PesquisaGlobal5->Open(statements::processLookup(), 1, 2, 3, pgWordSearch, {});
+    const QVariant code = F_PesquisaGlobal5->Open(ProcessLookupSql(), 1, 2, 3, pgWordSearch, {});
     if (code.isNull())
         return;
     korva::db::Query &table = *MainTable;

@@ -11,6 +11,7 @@
 #include "NumEdit.h"
 #include "PacedProgress.h"
 #include "SelectionMarks.h"
+#include "SheetStatements.h"
 #include "SheetContainment.h"
 #include "SheetSearch.h"
 #include "SpeedButton.h"
@@ -34,32 +35,6 @@
 namespace korva::sheets {
 
 namespace {
-
-const QString PesquisaMaterial =
-    QStringLiteral("SELECT codigo_material \"Código\", nome \"Descrição\" FROM korva_mat.material");
-const QString PesquisaComponente = QStringLiteral(
-    "SELECT id_ficha_tecnica \"Código\", descricao \"Descrição\" FROM korva_pcp.ficha_tecnica WHERE tipo = 'C'");
-
-QStringList materialSql()
-{
-    return {QStringLiteral("select nome, codigo_unidade_medida from korva_mat.material"),
-            QStringLiteral(" where codigo_material = :codigo_material ")};
-}
-
-QStringList componenteSql()
-{
-    return {QStringLiteral("select f.descricao, f.codigo_unidade_medida, (select count(1) from "
-                           "korva_pcp.ficha_tecnica_unidade u where u.id_ficha_tecnica = f.id_ficha_tecnica) "
-                           "tem_conversao "),
-            QStringLiteral("  from korva_pcp.ficha_tecnica f"), QStringLiteral(" where f.id_ficha_tecnica = :id_ficha_tecnica ")};
-}
-
-// The kind of a destination sheet, for the refusal of one that is no component.
-QStringList tipoFichaSql()
-{
-    return {QStringLiteral("select f.tipo"), QStringLiteral("  from korva_pcp.ficha_tecnica f"),
-            QStringLiteral(" where f.id_ficha_tecnica = :id_ficha_tecnica")};
-}
 
 const QString Selecionado = QStringLiteral("SELECIONADO");
 
@@ -133,12 +108,12 @@ TF_FichaTecnicaManutencao::TF_FichaTecnicaManutencao(QWidget *parent)
     resize(640, 520);
 
     Q_Fichas.setObjectName(QStringLiteral("Q_Fichas"));
-    Q_Fichas.setSql(fichasSql());
+    Q_Fichas.setSql(QFichasSql());
     Q_Fichas.setCachedUpdates(true);
     DS_Fichas.setObjectName(QStringLiteral("DS_Fichas"));
     DS_Fichas.setDataSet(&Q_Fichas);
     Q_ExecutaFicha.setObjectName(QStringLiteral("Q_ExecutaFicha"));
-    Q_ExecutaFicha.setSql(executaFichaSql());
+    Q_ExecutaFicha.setSql(QExecutaFichaSql());
 
     btnLocalizar = ui::addSpeedButton(ToolBar1, QStringLiteral("btnLocalizar"), QStringLiteral("&Localizar"),
                                       QStringLiteral("Localizar"), QStyle::SP_FileDialogContentsView, 65);
@@ -161,60 +136,6 @@ TF_FichaTecnicaManutencao::~TF_FichaTecnicaManutencao()
         field->OnKeyDown = nullptr;
     }
     delete cxGridFichas;
-}
-
-QStringList TF_FichaTecnicaManutencao::fichasSql()
-{
-    return {QStringLiteral("select 0 selecionado  ,"),
-            QStringLiteral("       f.id_ficha_tecnica  ,"),
-            QStringLiteral("       f.descricao ,"),
-            QStringLiteral("       f.codigo_unidade_medida ,"),
-            QStringLiteral("       f.codigo_ficha_tecnica"),
-            QStringLiteral("  from korva_pcp.ficha_tecnica f ,"),
-            QStringLiteral("       korva_pcp.ficha_tecnica_item i"),
-            QStringLiteral(" where i.id_ficha_tecnica   = f.id_ficha_tecnica "),
-            QStringLiteral("  and i.id_ficha_tecnica_componente  = :id_ficha_tecnica"),
-            QString(),
-            QStringLiteral("union all   "),
-            QString(),
-            QStringLiteral("select 0 selecionado ,"),
-            QStringLiteral("       f.id_ficha_tecnica  ,"),
-            QStringLiteral("       f.descricao ,"),
-            QStringLiteral("       f.codigo_unidade_medida  ,"),
-            QStringLiteral("       f.codigo_ficha_tecnica"),
-            QStringLiteral("  from korva_pcp.ficha_tecnica f ,"),
-            QStringLiteral("       korva_pcp.ficha_tecnica_item i"),
-            QStringLiteral(" where i.id_ficha_tecnica   = f.id_ficha_tecnica "),
-            QStringLiteral("  and i.codigo_material   = :codigo_material")};
-}
-
-QStringList TF_FichaTecnicaManutencao::executaFichaSql()
-{
-    return {QString(),
-            QStringLiteral("begin"),
-            QString(),
-            QStringLiteral("  if (:atualizar_componente = 1) then"),
-            QStringLiteral("     update korva_pcp.ficha_tecnica_item i"),
-            QStringLiteral("        set id_ficha_tecnica_componente = :codigo_destino"),
-            QStringLiteral("      where id_ficha_tecnica_item in ( select it.id_ficha_tecnica_item"),
-            QStringLiteral("                                        from korva_pcp.ficha_tecnica f ,"),
-            QStringLiteral("                                             korva_pcp.ficha_tecnica_item it"),
-            QStringLiteral("                                       where it.id_ficha_tecnica   = f.id_ficha_tecnica"),
-            QStringLiteral("                                        and it.id_ficha_tecnica_componente  = :codigo_origem"),
-            QStringLiteral("                                        and f.id_ficha_tecnica             = :id_ficha_tecnica)   ;"),
-            QStringLiteral("  else"),
-            QStringLiteral("    update korva_pcp.ficha_tecnica_item i"),
-            QStringLiteral("        set codigo_material = :codigo_destino"),
-            QStringLiteral("      where id_ficha_tecnica_item in ( select it.id_ficha_tecnica_item"),
-            QStringLiteral("                                        from korva_pcp.ficha_tecnica f ,"),
-            QStringLiteral("                                             korva_pcp.ficha_tecnica_item it"),
-            QStringLiteral("                                       where it.id_ficha_tecnica   = f.id_ficha_tecnica"),
-            QStringLiteral("                                        and it.codigo_material     = :codigo_origem"),
-            QStringLiteral("                                        and f.id_ficha_tecnica             = :id_ficha_tecnica)   ;"),
-            QString(),
-            QStringLiteral("  end if;                                        "),
-            QString(),
-            QStringLiteral("end;    ")};
 }
 
 void TF_FichaTecnicaManutencao::buildOriginGroup()
@@ -367,7 +288,7 @@ void TF_FichaTecnicaManutencao::resetFor(const QRadioButton *kind)
 
 QVariant TF_FichaTecnicaManutencao::searchCode() const
 {
-    return SheetSearch::codigo(componente() ? PesquisaComponente : PesquisaMaterial);
+    return SheetSearch::codigo(componente() ? BatchComponentLookupSql() : BatchMaterialLookupSql());
 }
 
 void TF_FichaTecnicaManutencao::btnMaterialClick()
@@ -407,7 +328,7 @@ void TF_FichaTecnicaManutencao::edtMaterialDestinoKeyDown(int &key, Qt::Keyboard
 std::optional<QString> TF_FichaTecnicaManutencao::describe(double value) const
 {
     korva::db::Query query(&korva::forms::ModuleSession::requireDatabase());
-    query.setSql(componente() ? componenteSql() : materialSql());
+    query.setSql(componente() ? ComponentOfItemSql() : MaterialOfItemSql());
     setNumber(query, componente() ? QStringLiteral("id_ficha_tecnica") : QStringLiteral("codigo_material"), value);
     query.open();
     if (query.isEmpty())
@@ -474,7 +395,7 @@ void TF_FichaTecnicaManutencao::edtMaterialDestinoExit()
 QString TF_FichaTecnicaManutencao::tipoFicha(double sheet) const
 {
     korva::db::Query query(&korva::forms::ModuleSession::requireDatabase());
-    query.setSql(tipoFichaSql());
+    query.setSql(DestinationKindSql());
     setNumber(query, QStringLiteral("id_ficha_tecnica"), sheet);
     query.open();
     return query.isEmpty() ? QString() : query.fieldByName(QStringLiteral("tipo")).asString();

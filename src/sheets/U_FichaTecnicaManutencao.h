@@ -79,8 +79,6 @@ public:
     virtual void b_InverterSelecaoClick();
     virtual void Button1Click();
 
-    static QStringList fichasSql();
-    static QStringList executaFichaSql();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -2,7 +2,6 @@
 
 #include "DbEdit.h"
 #include "DbGrid.h"
-#include "HandlerGuard.h"
 #include "ModuleSession.h"
 #include "SampleWidgets.h"
 
@@ -42,7 +41,7 @@ TF_CorDetalhe::TF_CorDetalhe(korva::db::DataSource *callerSource, QWidget *paren
     cxGrid1->setKind(korva::ui::DbGrid::Kind::Suite);
     cxGrid1->setDataSource(&DS_Processo);
     memObs = addNamed<QPlainTextEdit>(ClientArea, layout, QStringLiteral("memObs"));
-    korva::ui::connectGuarded(DBGrid1, &korva::ui::DbGrid::titleClicked, this, [this](int c) { CliqueTitulo(DBGrid1, c); });
+    setDetailGrid(DBGrid1, b_Pesquisa);
     // The control the design makes active.
     edtCodigo->setFocus();
 }

@@ -19,7 +19,8 @@ namespace korva::test {
 
 // A record editor of colours (korva_pcp.cor) as the module's editors are built: edit
 // boxes bound to the caller's data source, a side speed button and a push button, a
-// classic grid and a suite grid over its own detail query of processes, a memo.
+// classic grid (a detail grid whose double click clicks the speed button) and a suite
+// grid over its own detail query of processes, a memo.
 class TF_CorDetalhe : public korva::forms::TF_DetailGrid5 {
     Q_OBJECT
 

@@ -2,7 +2,6 @@
 
 #include "DbGrid.h"
 #include "FormFactory.h"
-#include "HandlerGuard.h"
 #include "SampleWidgets.h"
 
 #include <QLineEdit>
@@ -38,9 +37,8 @@ TF_CorLista::TF_CorLista(QWidget *parent) : TF_EntryGrid5(parent)
     cxGrid1->setColumns(DBGrid1->columns());
     cxGrid1->setDataSource(DS_MainTable);
     layout->addWidget(cxGrid1);
-    Grid = DBGrid1;
-    korva::ui::connectGuarded(DBGrid1, &korva::ui::DbGrid::titleClicked, this,
-                              [this](int c) { CliqueTitulo(DBGrid1, c); });
+    setMainGrid(DBGrid1);
+    setMainGrid(cxGrid1);
 }
 
 TF_CorLista::~TF_CorLista() = default;
@@ -72,7 +70,7 @@ void TF_CorLista::B_AlteraClick()
 void TF_CorLista::B_ExcluiClick()
 {
     TF_EntryGrid5::B_ExcluiClick();
-    F_CorDetalhe->ExcluiRegistro(MainTable, true, 0);
+    F_CorDetalhe->ExcluiRegistro(MainTable, true, TF_CorDetalhe::mrNone);
 }
 
 } // namespace korva::test

@@ -14,8 +14,9 @@ class DbGrid;
 namespace korva::test {
 
 // A list of colours (korva_pcp.cor) as the module's list screens are built: the
-// statement with both section markers, a classic grid ordered by a clicked title,
-// a suite grid, a search box, and the colour editor for new, change and delete.
+// statement with both section markers, a classic grid and a suite grid over the main
+// query (both main grids of the window, the classic one listed first), a search box,
+// and the colour editor for new, change and delete.
 class TF_CorLista : public korva::forms::TF_EntryGrid5 {
     Q_OBJECT
 

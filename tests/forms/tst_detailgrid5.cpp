@@ -34,6 +34,30 @@ using namespace korva::ui;
 
 using State = db::Query::State;
 
+namespace {
+
+// An editor that extends the save and the discard, as the sheet editor does: the
+// base's step first, then its own.
+class ExtendingEditor : public TF_CorDetalhe {
+public:
+    using TF_CorDetalhe::TF_CorDetalhe;
+
+    QStringList log;
+
+    void Grava() override
+    {
+        TF_CorDetalhe::Grava();
+        log << QStringLiteral("Grava");
+    }
+    void Cancela() override
+    {
+        TF_CorDetalhe::Cancela();
+        log << QStringLiteral("Cancela");
+    }
+};
+
+} // namespace
+
 class DetailGrid5Test : public ColourEditorTestCase {
     Q_OBJECT
 
@@ -71,6 +95,10 @@ private slots:
     void keysInTheEditor();
     void titleClickInTheEditor_data();
     void titleClickInTheEditor();
+    void detailGridDoubleClickClicksItsButton_data();
+    void detailGridDoubleClickClicksItsButton();
+    void derivedEditorExtendsSaveAndDiscard_data();
+    void derivedEditorExtendsSaveAndDiscard();
 
 private:
     static QString states(const TF_CorDetalhe &editor);
@@ -155,7 +183,7 @@ void DetailGrid5Test::textsFollowTheLanguage()
     QCOMPARE(e.siLang_F_DetailGrid5->string(QStringLiteral("IDS_1")), ids1);
     // The question is asked in the current language.
     m_fx->ui().messages().scriptAnswer(MessageAnswer::No);
-    m_editor->ExcluiRegistro(*m_query, true, 0);
+    m_editor->ExcluiRegistro(*m_query, true, TF_DetailGrid5::mrNone);
     QCOMPARE(m_fx->ui().messages().texts(), QStringList{ids0});
 }
 
@@ -496,7 +524,7 @@ void DetailGrid5Test::deleteFollowsTheAnswer()
     if (answer >= 0)
         m_fx->ui().messages().scriptAnswer(MessageAnswer(answer));
     m_query->moveTo(2);
-    m_editor->ExcluiRegistro(*m_query, pergunta, retorno);
+    m_editor->ExcluiRegistro(*m_query, pergunta, TF_DetailGrid5::TModalResult(retorno));
     QCOMPARE(m_fx->ui().messages().texts(),
              pergunta ? QStringList{QStringLiteral("Deseja excluir registro?")} : QStringList());
     if (pergunta)
@@ -853,6 +881,82 @@ void DetailGrid5Test::titleClickInTheEditor()
     QVERIFY(m_fx->ui().messages().shown().isEmpty());
     editor.close();
     QVERIFY(!editor.isVisible());
+}
+
+void DetailGrid5Test::detailGridDoubleClickClicksItsButton_data()
+{
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("button enabled") << true;
+    QTest::newRow("button disabled") << false;
+}
+
+// The detail grid named with its button: a double click on a row clicks the button
+// while it is enabled.
+void DetailGrid5Test::detailGridDoubleClickClicksItsButton()
+{
+    QFETCH(bool, enabled);
+    TF_CorDetalhe &editor = *m_editor;
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    editor.b_Pesquisa->setEnabled(enabled);
+    QSignalSpy clicked(editor.b_Pesquisa, &QToolButton::clicked);
+    const QRect cell = editor.DBGrid1->visualRect(editor.DBGrid1->model()->index(0, 1));
+    QTest::mouseClick(editor.DBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(editor.DBGrid1->viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(clicked.count(), enabled ? 1 : 0);
+    QVERIFY(m_fx->ui().messages().shown().isEmpty());
+    editor.close();
+}
+
+void DetailGrid5Test::derivedEditorExtendsSaveAndDiscard_data()
+{
+    QTest::addColumn<int>("way"); // 0 save, 1 save and new, 2 closing yes, 3 closing no, 4 failed delete
+    QTest::addColumn<QStringList>("log");
+    QTest::addColumn<QString>("colours");
+    const QString before = QStringLiteral("1|Verde;2|Azul;3|Amarelo");
+    const QString changed = QStringLiteral("1|Verde;2|Anil;3|Amarelo");
+    QTest::newRow("save") << 0 << QStringList{"Grava"} << changed;
+    QTest::newRow("save and new") << 1 << QStringList{"Grava"} << changed;
+    QTest::newRow("closing, yes") << 2 << QStringList{"Grava"} << changed;
+    QTest::newRow("closing, no: the cancel hook runs") << 3 << QStringList{"OnCancel", "Cancela"} << before;
+    QTest::newRow("failed delete: the cancel hook runs") << 4 << QStringList{"OnCancel", "Cancela"}
+                                                         << QStringLiteral("1|Verde;3|Amarelo");
+}
+
+// Every way of saving or discarding runs the derived editor's Grava or Cancela, whose
+// base step keeps its behaviour.
+void DetailGrid5Test::derivedEditorExtendsSaveAndDiscard()
+{
+    QFETCH(int, way);
+    QFETCH(QStringList, log);
+    QFETCH(QString, colours);
+    auto created = createForm<ExtendingEditor>(m_source.get());
+    ExtendingEditor *editor = created.get();
+    m_editor = std::move(created);
+    editor->OnCancel = [editor] { editor->log << QStringLiteral("OnCancel"); };
+    if (way == 4) {
+        m_fx->run(QStringLiteral("delete from korva_pcp.cor where id_cor = 2"));
+        m_query->moveTo(2);
+        QVERIFY_THROWS_EXCEPTION(std::exception, editor->ExcluiRegistro(*m_query, false, TF_DetailGrid5::mrYes));
+    } else {
+        openEditor([&](TF_CorDetalhe &e) {
+            typeInto(e.edtDescricao, QStringLiteral("Anil"));
+            if (way == 0) {
+                QTest::mouseClick(e.B_Grava, Qt::LeftButton);
+                return;
+            }
+            if (way == 1)
+                QTest::mouseClick(e.B_Novo, Qt::LeftButton); // the fresh row closes without a question
+            else
+                m_fx->ui().messages().scriptAnswer(way == 2 ? MessageAnswer::Yes : MessageAnswer::No);
+            QTest::mouseClick(e.B_Sair, Qt::LeftButton);
+        });
+        callEditor(false);
+        QVERIFY2(failures().isEmpty(), qPrintable(failures()));
+    }
+    QCOMPARE(editor->log, log);
+    QCOMPARE(m_fx->colours(), colours);
+    QVERIFY(!m_fx->db().inTransaction());
 }
 
 QTEST_MAIN(DetailGrid5Test)

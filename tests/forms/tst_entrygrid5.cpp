@@ -66,6 +66,10 @@ private slots:
     void titleClickOrders();
     void failedReorderKeepsTheSectionAndTheQueryClosed();
     void gridViewTitleAlternatesTheDirection();
+    void mainGridsAreWiredOnce_data();
+    void mainGridsAreWiredOnce();
+    void doubleClickOnTheMainGridChangesThatRow_data();
+    void doubleClickOnTheMainGridChangesThatRow();
     void enterIsNotPreviewed();
     void enterSentToTheWindowMovesToTheNextControl();
     void enterInAPlainGridSelectsTheNextColumn();
@@ -425,6 +429,80 @@ void EntryGrid5Test::gridViewTitleAlternatesTheDirection()
         QCOMPARE(list->MainTable.sql(), lines + QStringList{QStringLiteral("ORDER BY \"DESCRICAO\" ") + directions[i]});
         QCOMPARE(firstDescription(list->MainTable), firsts[i]);
     }
+}
+
+void EntryGrid5Test::mainGridsAreWiredOnce_data()
+{
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<QStringList>("orders"); // the last line after each of two title clicks
+    QTest::newRow("classic grid: the clicked title, ascending")
+        << "DBGrid1" << QStringList{"ORDER BY \"DESCRICAO\"", "ORDER BY \"DESCRICAO\""};
+    QTest::newRow("grid view: the focused column, alternating")
+        << "cxGrid1" << QStringList{"ORDER BY \"DESCRICAO\" ASC", "ORDER BY \"DESCRICAO\" DESC"};
+}
+
+// A screen names its grids with setMainGrid: they are the grids the listing prints,
+// and a title click orders the rows by the rule of the grid's kind.
+void EntryGrid5Test::mainGridsAreWiredOnce()
+{
+    QFETCH(QString, grid);
+    QFETCH(QStringList, orders);
+    auto list = openList(QStringLiteral("ADMIN"));
+    QCOMPARE(list->Grid, list->DBGrid1);
+    QCOMPARE(list->cxGridTV, list->cxGrid1);
+    QCOMPARE(list->cxGridBandTV, nullptr);
+    auto *clicked = list->findChild<DbGrid *>(grid);
+    clicked->setSelectedIndex(1);
+    for (const QString &order : orders) {
+        clickTitle(clicked, 1);
+        QCOMPARE(list->MainTable.sql().last(), order);
+        QVERIFY(list->MainTable.isActive());
+    }
+    QVERIFY(m_fx->ui().messages().shown().isEmpty());
+
+    auto *banded = new DbGrid(list->ClientArea);
+    banded->setKind(DbGrid::Kind::Suite);
+    banded->setView(DbGrid::View::Banded);
+    list->setMainGrid(banded);
+    QCOMPARE(list->cxGridBandTV, banded);
+}
+
+void EntryGrid5Test::doubleClickOnTheMainGridChangesThatRow_data()
+{
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<bool>("changeEnabled");
+    QTest::newRow("classic grid") << "DBGrid1" << true;
+    QTest::newRow("grid view") << "cxGrid1" << true;
+    QTest::newRow("change disabled: nothing opens") << "cxGrid1" << false;
+}
+
+// A double click on a row of a main grid is a click on B_Altera while it is enabled:
+// the editor opens in change mode on the row double-clicked.
+void EntryGrid5Test::doubleClickOnTheMainGridChangesThatRow()
+{
+    QFETCH(QString, grid);
+    QFETCH(bool, changeEnabled);
+    auto list = openList(QStringLiteral("ADMIN"));
+    list->B_Altera->setEnabled(changeEnabled);
+    QString edited;
+    db::Query::State state = db::Query::State::Inactive;
+    if (changeEnabled)
+        m_fx->ui().modal().respond(QDialog::Rejected, [&](QDialog &) {
+            state = list->MainTable.state();
+            edited = list->MainTable.fieldByName(QStringLiteral("DESCRICAO")).asString();
+        });
+    auto *clicked = list->findChild<DbGrid *>(grid);
+    const QRect cell = clicked->visualRect(clicked->model()->index(1, 1));
+    QTest::mouseClick(clicked->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(clicked->viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(m_fx->ui().modal().shown(), changeEnabled ? QStringList{QStringLiteral("F_CorDetalhe")} : QStringList());
+    QCOMPARE(m_fx->ui().modal().pendingSteps(), 0);
+    QVERIFY(m_fx->ui().messages().shown().isEmpty());
+    if (!changeEnabled)
+        return;
+    QCOMPARE(state, db::Query::State::Edit);
+    QCOMPARE(edited, QStringLiteral("Azul"));
+    QCOMPARE(list->MainTable.state(), db::Query::State::Browse);
 }
 
 void EntryGrid5Test::enterIsNotPreviewed()

@@ -2,6 +2,7 @@
 
 #include "ColumnTree.h"
 #include "ComponentSheetRows.h"
+#include "SheetStatements.h"
 #include "Database.h"
 #include "ItemNodes.h"
 #include "ItemRowReader.h"

@@ -397,8 +397,7 @@ void FichaTecnicaDetalheItemTest::lookupValuesMustBeNumbers()
     db::Query text(&m_fx->db());
     text.setSql({QStringLiteral("select 'abc' codigo, 4 numero, null vazio from dual")});
     text.open();
-    QCOMPARE(itemlookups::numberOf(text.fieldByName(QStringLiteral("NUMERO")), QStringLiteral("o item")),
-             QStringLiteral("4"));
+    QCOMPARE(itemlookups::numberOf(text.fieldByName(QStringLiteral("NUMERO")), QStringLiteral("o item")), 4.0);
     QVERIFY_THROWS_EXCEPTION(Abort, itemlookups::numberOf(text.fieldByName(QStringLiteral("CODIGO")),
                                                           QStringLiteral("o componente")));
     QVERIFY_THROWS_EXCEPTION(Abort, itemlookups::numberOf(text.fieldByName(QStringLiteral("VAZIO")),

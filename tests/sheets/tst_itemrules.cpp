@@ -29,12 +29,12 @@ struct ItemRow {
                                  [selected] { return selected; }, [this] { ++substituteReads; },
                                  [this] { saved = true; }})
     {
-        query.setSql(statements::itemView());
+        query.setSql(QItemSql());
         query.setCachedUpdates(true);
         query.setUpdateObject(&update);
-        update.insertSql() = statements::itemInsert();
-        update.modifySql() = statements::itemModify();
-        update.deleteSql() = statements::itemDelete();
+        update.insertSql() = UpdItemInsertSql();
+        update.modifySql() = UpdItemModifySql();
+        update.deleteSql() = UpdItemDeleteSql();
         query.afterInsert = [this](db::Query &row) { rules.afterInsert(row); };
         query.afterEdit = [this](db::Query &row) { rules.afterEdit(row); };
         query.beforePost = [this](db::Query &row) {

@@ -279,7 +279,7 @@ QString ItemTreeCommandsTest::rebuilt(double sheet)
     ColumnTree reference;
     setUpItemTree(reference);
     db::Query view(&m_fx->db());
-    view.setSql(statements::itemView());
+    view.setSql(QItemSql());
     view.paramByName(QStringLiteral("id_ficha_tecnica")).value = sheet;
     view.open();
     ItemTreeBuilder builder(reference, m_fx->db());

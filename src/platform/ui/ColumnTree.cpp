@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QMimeData>
 #include <QTreeWidgetItemIterator>
+#include <algorithm>
 #include <stdexcept>
 
 namespace korva::ui {
@@ -49,9 +50,40 @@ ColumnTree::ColumnTree(QWidget *parent) : QTreeWidget(parent)
     setDefaultDropAction(Qt::MoveAction);
     connect(this, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *current) { emit selectedNodeChanged(current); });
+    watchModel();
 }
 
-ColumnTree::~ColumnTree() = default;
+void ColumnTree::watchModel()
+{
+    QAbstractItemModel *m = model();
+    connect(m, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &parent, int first, int last) {
+        forgetOrder();
+        for (int row = first; row <= last; ++row)
+            indexKeys(nodeAtModelRow(parent, row));
+    });
+    connect(m, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex &parent, int first, int last) {
+                for (int row = first; row <= last; ++row)
+                    unindexKeys(nodeAtModelRow(parent, row));
+            });
+    connect(m, &QAbstractItemModel::rowsRemoved, this, &ColumnTree::forgetOrder);
+    connect(m, &QAbstractItemModel::rowsMoved, this, &ColumnTree::forgetOrder);
+    connect(m, &QAbstractItemModel::layoutChanged, this, &ColumnTree::forgetOrder);
+    connect(m, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_byKey.clear(); });
+    connect(m, &QAbstractItemModel::modelReset, this, &ColumnTree::forgetOrder);
+}
+
+ColumnTree::Node *ColumnTree::nodeAtModelRow(const QModelIndex &parent, int row) const
+{
+    return itemFromIndex(model()->index(row, 0, parent));
+}
+
+// The model outlives this part of the object: its last notifications must not reach
+// the indexes, which are gone by then.
+ColumnTree::~ColumnTree()
+{
+    disconnect(model(), nullptr, this, nullptr);
+}
 
 void ColumnTree::setColumns(const QList<TreeColumn> &columns)
 {
@@ -121,6 +153,7 @@ void ColumnTree::applyCells(Node *node)
     }
 }
 
+// The node is complete before it joins the tree, so joining costs one notification.
 ColumnTree::Node *ColumnTree::addNode(Node *parent, const QString &text, int image, const QVariant &record)
 {
     auto *node = new QTreeWidgetItem();
@@ -129,11 +162,11 @@ ColumnTree::Node *ColumnTree::addNode(Node *parent, const QString &text, int ima
     node->setData(0, ImageRole, image);
     node->setData(0, RecordRole, record);
     node->setIcon(0, iconOf(image));
+    applyCells(node);
     if (parent)
         parent->addChild(node);
     else
         addTopLevelItem(node);
-    applyCells(node);
     return node;
 }
 
@@ -205,51 +238,160 @@ QVariant ColumnTree::record(const Node *node) const
 
 void ColumnTree::setRecord(Node *node, const QVariant &record)
 {
+    const bool inTree = node->treeWidget() == this;
+    if (inTree)
+        unindexKey(node);
     node->setData(0, RecordRole, record);
+    if (inTree)
+        indexKey(node);
+}
+
+// One depth-first walk; every child is reached by its row, so the walk is linear.
+const QList<ColumnTree::Node *> &ColumnTree::order() const
+{
+    if (m_orderValid)
+        return m_order;
+    m_order.clear();
+    m_positions.clear();
+    QList<Node *> pending;
+    for (int i = topLevelItemCount() - 1; i >= 0; --i)
+        pending << topLevelItem(i);
+    while (!pending.isEmpty()) {
+        Node *node = pending.takeLast();
+        m_positions.insert(node, int(m_order.size()));
+        m_order << node;
+        for (int i = node->childCount() - 1; i >= 0; --i)
+            pending << node->child(i);
+    }
+    m_orderValid = true;
+    return m_order;
 }
 
 QList<ColumnTree::Node *> ColumnTree::nodes() const
 {
-    QList<Node *> result;
-    for (QTreeWidgetItemIterator it(const_cast<ColumnTree *>(this)); *it; ++it)
-        result << *it;
-    return result;
+    return order();
 }
 
 int ColumnTree::nodeCount() const
 {
-    int count = 0;
-    for (QTreeWidgetItemIterator it(const_cast<ColumnTree *>(this)); *it; ++it)
-        ++count;
-    return count;
+    return int(order().size());
 }
 
 ColumnTree::Node *ColumnTree::nodeAt(int position) const
 {
-    if (position < 0)
-        return nullptr;
-    QTreeWidgetItemIterator it(const_cast<ColumnTree *>(this));
-    for (int i = 0; *it && i < position; ++i)
-        ++it;
-    return *it;
+    const QList<Node *> &all = order();
+    return position >= 0 && position < all.size() ? all[position] : nullptr;
 }
 
 int ColumnTree::position(const Node *node) const
 {
-    int i = 0;
-    for (QTreeWidgetItemIterator it(const_cast<ColumnTree *>(this)); *it; ++it, ++i)
-        if (*it == node)
-            return i;
-    return -1;
+    order();
+    return m_positions.value(node, -1);
 }
 
+// Found from the node's place among its siblings, so that a walk that changes the
+// tree as it goes does not rebuild the index at every step.
 ColumnTree::Node *ColumnTree::nextNode(const Node *node) const
 {
     if (!node || node->treeWidget() != this)
         return nullptr;
-    QTreeWidgetItemIterator it(const_cast<Node *>(node));
-    ++it;
-    return *it;
+    if (node->childCount() > 0)
+        return node->child(0);
+    for (const Node *n = node; n; n = n->parent()) {
+        const int row = indexFromItem(n).row();
+        Node *parent = n->parent();
+        const int siblings = parent ? parent->childCount() : topLevelItemCount();
+        if (row + 1 < siblings)
+            return parent ? parent->child(row + 1) : topLevelItem(row + 1);
+    }
+    return nullptr;
+}
+
+ColumnTree::Node *ColumnTree::findNode(const RecordTest &test) const
+{
+    for (Node *node : order())
+        if (test(record(node)))
+            return node;
+    return nullptr;
+}
+
+void ColumnTree::forEachInSubtree(Node *subtreeRoot, const std::function<void(Node *)> &visit)
+{
+    QList<Node *> pending;
+    if (subtreeRoot)
+        pending << subtreeRoot;
+    while (!pending.isEmpty()) {
+        Node *node = pending.takeLast();
+        visit(node);
+        for (int i = 0; i < node->childCount(); ++i)
+            pending << node->child(i);
+    }
+}
+
+QString ColumnTree::bucketOf(const QVariant &key)
+{
+    return key.toString();
+}
+
+void ColumnTree::setRecordKey(RecordKey key)
+{
+    m_recordKey = std::move(key);
+    m_byKey.clear();
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        indexKeys(topLevelItem(i));
+}
+
+void ColumnTree::indexKey(Node *node)
+{
+    if (!m_recordKey)
+        return;
+    const QVariant key = m_recordKey(record(node));
+    if (key.isValid())
+        m_byKey[bucketOf(key)] << node;
+}
+
+void ColumnTree::unindexKey(Node *node)
+{
+    if (!m_recordKey)
+        return;
+    const QVariant key = m_recordKey(record(node));
+    if (!key.isValid())
+        return;
+    const auto bucket = m_byKey.find(bucketOf(key));
+    if (bucket == m_byKey.end())
+        return;
+    bucket->removeOne(node);
+    if (bucket->isEmpty())
+        m_byKey.erase(bucket);
+}
+
+void ColumnTree::indexKeys(Node *subtreeRoot)
+{
+    if (m_recordKey)
+        forEachInSubtree(subtreeRoot, [this](Node *node) { indexKey(node); });
+}
+
+void ColumnTree::unindexKeys(Node *subtreeRoot)
+{
+    if (m_recordKey)
+        forEachInSubtree(subtreeRoot, [this](Node *node) { unindexKey(node); });
+}
+
+QList<ColumnTree::Node *> ColumnTree::nodesByKey(const QVariant &key) const
+{
+    QList<Node *> found;
+    for (Node *node : m_byKey.value(bucketOf(key)))
+        if (m_recordKey(record(node)) == key)
+            found << node;
+    if (found.size() > 1)
+        std::sort(found.begin(), found.end(), [this](Node *a, Node *b) { return position(a) < position(b); });
+    return found;
+}
+
+ColumnTree::Node *ColumnTree::nodeByKey(const QVariant &key) const
+{
+    const QList<Node *> found = nodesByKey(key);
+    return found.isEmpty() ? nullptr : found.first();
 }
 
 ColumnTree::Node *ColumnTree::selectedNode() const

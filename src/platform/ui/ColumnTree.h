@@ -2,6 +2,7 @@
 
 #include "TreeColumn.h"
 
+#include <QHash>
 #include <QList>
 #include <QPixmap>
 #include <QTreeWidget>
@@ -16,7 +17,12 @@ namespace korva::ui {
 // text up to the i-th separator and the last cell takes everything after the one
 // before it. Each node carries an image (an index into the tree's image list, the
 // same when selected) and a record of the caller's (a QVariant). Positions count the
-// nodes in display order, depth first, expanded or not. Nodes can be dragged within
+// nodes in display order, depth first, expanded or not; they come from an index that
+// any change of the tree's shape drops and the next lookup rebuilds in one walk, so
+// position, nodeAt and nodeCount cost O(1) between changes. Records can be found by a
+// key the caller derives from them (setRecordKey), kept up to date at every change,
+// so that building a tree node by node and finding each parent by key is linear.
+// Nodes can be dragged within
 // the tree: the drag filter decides where a drop is accepted, and a drop reports the
 // selected node (origin) and the node under the pointer (destination) through
 // nodeDropped; the tree itself moves nothing, the receiver calls moveNode when it
@@ -28,6 +34,10 @@ public:
     using Node = QTreeWidgetItem;
     // Whether a drop of origin onto destination is accepted while dragging.
     using DragFilter = std::function<bool(Node *origin, Node *destination)>;
+    // The key of a node's record (a number or a text; keys compare as QVariants do, so
+    // 4 and 4.0 are one key); an invalid QVariant for none.
+    using RecordKey = std::function<QVariant(const QVariant &record)>;
+    using RecordTest = std::function<bool(const QVariant &record)>;
 
     explicit ColumnTree(QWidget *parent = nullptr);
     ~ColumnTree() override;
@@ -63,6 +73,14 @@ public:
     Node *nextNode(const Node *node) const; // the node after it in display order
     QList<Node *> nodes() const;
 
+    // Finding nodes by their record. findNode tries the records in display order;
+    // nodeByKey and nodesByKey use the key index, set up by setRecordKey for the nodes
+    // there are and kept for every node added, moved, re-recorded or removed later.
+    Node *findNode(const RecordTest &test) const; // the first match; nullptr for none
+    void setRecordKey(RecordKey key);
+    Node *nodeByKey(const QVariant &key) const; // the first in display order; nullptr for none
+    QList<Node *> nodesByKey(const QVariant &key) const; // in display order
+
     Node *selectedNode() const;
     void setSelectedNode(Node *node);
 
@@ -90,10 +108,29 @@ private:
     void applyCells(Node *node);
     QIcon iconOf(int image) const;
 
+    // The display-order index and the key index follow the model's notifications, so
+    // that changes made through QTreeWidget's own API are seen too.
+    void watchModel();
+    void forgetOrder() { m_orderValid = false; }
+    const QList<Node *> &order() const;
+    void indexKeys(Node *subtreeRoot);
+    void unindexKeys(Node *subtreeRoot);
+    void indexKey(Node *node);
+    void unindexKey(Node *node);
+    Node *nodeAtModelRow(const QModelIndex &parent, int row) const;
+    static QString bucketOf(const QVariant &key);
+    static void forEachInSubtree(Node *subtreeRoot, const std::function<void(Node *)> &visit);
+
     QList<TreeColumn> m_columns;
     QList<QIcon> m_icons;
     QChar m_separator = u';';
     DragFilter m_dragFilter;
+
+    mutable QList<Node *> m_order;
+    mutable QHash<const Node *, int> m_positions;
+    mutable bool m_orderValid = false;
+    RecordKey m_recordKey;
+    QHash<QString, QList<Node *>> m_byKey; // keys of equal text share a bucket
 };
 
 } // namespace korva::ui

@@ -27,7 +27,16 @@ DbGrid::DbGrid(QWidget *parent)
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     m_footer->hide();
 
-    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DbGrid::titleClicked);
+    // The header turns its sort indicator round on a click before it reports the click;
+    // the indicator shows the order the grid's owner chose, so that turn is undone.
+    connect(horizontalHeader(), &QHeaderView::sectionPressed, this, [this] {
+        m_indicatorSection = horizontalHeader()->sortIndicatorSection();
+        m_indicatorOrder = horizontalHeader()->sortIndicatorOrder();
+    });
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        horizontalHeader()->setSortIndicator(m_indicatorSection, m_indicatorOrder);
+        emit titleClicked(column);
+    });
     connect(horizontalHeader(), &QHeaderView::sectionResized, m_footer, qOverload<>(&QWidget::update));
     connect(m_model, &QAbstractItemModel::modelReset, this, &DbGrid::applyColumnLayout);
     connect(m_model, &QueryTableModel::currentRowChanged, this, &DbGrid::followQuery);

@@ -63,6 +63,7 @@ public:
     void setRowBackgroundColor(QueryTableModel::RowColor color) { m_model->setRowBackgroundColor(std::move(color)); }
 
 signals:
+    // A click on a column title; the header's sort indicator stays as its owner set it.
     void titleClicked(int column);
     void checkToggled(int row, int column);
     // The user moved the selection out of this column (before the row moves).
@@ -88,6 +89,8 @@ private:
     int m_selectedColumn = -1;
     bool m_following = false;
     bool m_placingFooter = false;
+    int m_indicatorSection = -1;
+    Qt::SortOrder m_indicatorOrder = Qt::AscendingOrder;
 };
 
 } // namespace korva::ui

@@ -9,6 +9,9 @@
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTreeWidgetItemIterator>
+
+#include <vector>
 
 using namespace korva::ui;
 using Node = ColumnTree::Node;
@@ -52,6 +55,15 @@ QString outline(const ColumnTree &tree)
     return lines.join(u'|');
 }
 
+// The display order as Qt's own iterator walks the tree: what the tree's index must give.
+QList<Node *> walkedOrder(ColumnTree &tree)
+{
+    QList<Node *> nodes;
+    for (QTreeWidgetItemIterator it(&tree); *it; ++it)
+        nodes << *it;
+    return nodes;
+}
+
 // Qt delivers drag events only while a platform drag runs, so the test hands its
 // events straight to the tree's handlers.
 class DropTree : public ColumnTree {
@@ -63,6 +75,16 @@ public:
 } // namespace
 
 Q_DECLARE_METATYPE(ItemRecord)
+
+namespace {
+
+// The item tree's key: the item's id.
+QVariant idKey(const QVariant &record)
+{
+    return record.isValid() ? QVariant(record.value<ItemRecord>().id) : QVariant();
+}
+
+} // namespace
 
 class ColumnTreeTest : public QObject {
     Q_OBJECT
@@ -84,9 +106,15 @@ private slots:
     void dropIsAcceptedOrRefused();
     void receiverMovesTheDroppedNode();
     void failingDropHandlerDoesNotEscape();
+    void tenThousandNodesBuiltByKey();
+    void indexFollowsEveryChange_data();
+    void indexFollowsEveryChange();
+    void equalKeysComeInDisplayOrder();
 
 private:
     void build();
+    void numberEveryNode();
+    static void compareWithTheWalk(ColumnTree &tree);
     void sendDrag(Node *target, const QMimeData &data, bool &moveAccepted, bool &dropAccepted);
 
     std::unique_ptr<ScriptedUiServices> m_ui;
@@ -323,6 +351,152 @@ void ColumnTreeTest::failingDropHandlerDoesNotEscape()
     bool dropAccepted = false;
     sendDrag(m_groupB, *mime, moveAccepted, dropAccepted);
     QCOMPARE(m_ui->messages().texts(), QStringList{QStringLiteral("Operação não permitida!")});
+}
+
+// position, nodeAt, nodeCount, nodes and nextNode against Qt's own walk; every key
+// lookup against the records in that walk.
+void ColumnTreeTest::compareWithTheWalk(ColumnTree &tree)
+{
+    const QList<Node *> walked = walkedOrder(tree);
+    QCOMPARE(tree.nodes(), walked);
+    QCOMPARE(tree.nodeCount(), walked.size());
+    QCOMPARE(tree.nodeAt(int(walked.size())), nullptr);
+    QList<Node *> chained;
+    for (Node *node = tree.firstNode(); node; node = tree.nextNode(node))
+        chained << node;
+    QCOMPARE(chained, walked);
+    QHash<double, QList<Node *>> byId;
+    for (int i = 0; i < walked.size(); ++i) {
+        QCOMPARE(tree.position(walked[i]), i);
+        QCOMPARE(tree.nodeAt(i), walked[i]);
+        const QVariant record = tree.record(walked[i]);
+        if (record.isValid())
+            byId[record.value<ItemRecord>().id] << walked[i];
+    }
+    for (auto it = byId.cbegin(); it != byId.cend(); ++it) {
+        QCOMPARE(tree.nodesByKey(it.key()), it.value());
+        QCOMPARE(tree.nodeByKey(it.key()), it.value().first());
+    }
+}
+
+// Records 1, 2, ... in display order: C1=1, C1.1=2, A=3, M1=4, M2=5, B=6, P=7.
+void ColumnTreeTest::numberEveryNode()
+{
+    const QList<Node *> walked = walkedOrder(*m_tree);
+    for (int i = 0; i < walked.size(); ++i)
+        m_tree->setRecord(walked[i], QVariant::fromValue(ItemRecord{double(i + 1), QString()}));
+}
+
+// Each node's parent found by key as it is added, the way the item tree is built from
+// its rows: parents at random places, so most nodes land in the middle of the order.
+void ColumnTreeTest::tenThousandNodesBuiltByKey()
+{
+    constexpr int count = 10000;
+    ColumnTree tree;
+    tree.setColumns(itemColumns());
+    tree.setRecordKey(idKey);
+    std::vector<std::vector<int>> children(count + 1); // [0]: the top level
+    for (int id = 1; id <= count; ++id) {
+        const int parent = id <= 40 ? 0 : 1 + int((quint64(id) * 7919u) % quint64(id - 1));
+        Node *parentNode = parent ? tree.nodeByKey(double(parent)) : nullptr;
+        QVERIFY(parent == 0 || parentNode);
+        tree.addNode(parentNode, QString::number(id) + QStringLiteral(";1;KG"), 2,
+                     QVariant::fromValue(ItemRecord{double(id), QStringLiteral("M")}));
+        children[size_t(parent)].push_back(id);
+    }
+    QList<int> expected;
+    std::vector<int> pending(children[0].rbegin(), children[0].rend());
+    while (!pending.empty()) {
+        const int id = pending.back();
+        pending.pop_back();
+        expected << id;
+        pending.insert(pending.end(), children[size_t(id)].rbegin(), children[size_t(id)].rend());
+    }
+    QList<int> shown;
+    for (const Node *node : tree.nodes())
+        shown << node->text(0).toInt();
+    QCOMPARE(shown, expected);
+    compareWithTheWalk(tree);
+    QCOMPARE(tree.nodeByKey(4321.0)->text(0), QStringLiteral("4321"));
+    QCOMPARE(tree.nodeByKey(double(count + 1)), nullptr);
+}
+
+void ColumnTreeTest::indexFollowsEveryChange_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::addColumn<QString>("outline");
+    QTest::newRow("move a group with its members") << 0 << QStringLiteral("C1|.C1.1|B|.A|..M1|..M2|P");
+    QTest::newRow("remove a group") << 1 << QStringLiteral("C1|.C1.1|B|P");
+    QTest::newRow("remove the children") << 2 << QStringLiteral("C1|A|.M1|.M2|B|P");
+    QTest::newRow("new record") << 3 << QStringLiteral("C1|.C1.1|A|.M1|.M2|B|P");
+    QTest::newRow("node deleted through QTreeWidget") << 4 << QStringLiteral("C1|.C1.1|A|.M2|B|P");
+    QTest::newRow("top-level node taken out") << 5 << QStringLiteral("C1|.C1.1|B|P");
+    QTest::newRow("cleared") << 6 << QString();
+    QTest::newRow("node added in the middle") << 7 << QStringLiteral("C1|.C1.1|A|.M1|.M2|.N|B|P");
+}
+
+// Whatever changes the tree's shape or a record, the positions and the keys follow.
+void ColumnTreeTest::indexFollowsEveryChange()
+{
+    QFETCH(int, change);
+    QFETCH(QString, outline);
+    m_tree->setRecordKey(idKey);
+    numberEveryNode();
+    compareWithTheWalk(*m_tree); // the index is built before the change
+    std::unique_ptr<Node> taken;
+    switch (change) {
+    case 0:
+        m_tree->moveNode(m_groupA, m_groupB);
+        break;
+    case 1:
+        m_tree->removeNode(m_groupA);
+        break;
+    case 2:
+        m_tree->removeChildren(m_component);
+        break;
+    case 3:
+        m_tree->setRecord(m_member, QVariant::fromValue(ItemRecord{40, QStringLiteral("M")}));
+        break;
+    case 4:
+        delete m_member;
+        break;
+    case 5:
+        taken.reset(m_tree->takeTopLevelItem(m_tree->indexOfTopLevelItem(m_groupA)));
+        break;
+    case 6:
+        m_tree->clear();
+        break;
+    case 7:
+        m_tree->addNode(m_groupA, QStringLiteral("N"), 2, QVariant::fromValue(ItemRecord{8, QStringLiteral("M")}));
+        break;
+    }
+    QCOMPARE(::outline(*m_tree), outline);
+    compareWithTheWalk(*m_tree);
+    const bool memberGone = change == 1 || change == 4 || change == 5 || change == 6;
+    QCOMPARE(m_tree->nodeByKey(4.0), change == 3 || memberGone ? nullptr : m_member);
+    QCOMPARE(m_tree->nodeByKey(40.0), change == 3 ? m_member : nullptr);
+}
+
+// The same key on several nodes (a component sheet expanded under two items): found in
+// display order, also after a move changed that order; records are tried in display order.
+void ColumnTreeTest::equalKeysComeInDisplayOrder()
+{
+    numberEveryNode();
+    m_tree->setRecord(m_material, QVariant::fromValue(ItemRecord{4, QStringLiteral("M")}));
+    m_tree->setRecordKey(idKey); // the nodes there are are indexed now
+    QCOMPARE(m_tree->nodesByKey(4.0), QList<Node *>({m_member, m_material}));
+    m_tree->moveNode(m_material, m_component);
+    QCOMPARE(m_tree->nodesByKey(4.0), QList<Node *>({m_material, m_member}));
+    QCOMPARE(m_tree->nodeByKey(4.0), m_material);
+    QCOMPARE(m_tree->nodeByKey(4), m_material); // keys compare as QVariants do: 4 is 4.0
+    QCOMPARE(m_tree->nodeByKey(4.5), nullptr);
+    m_tree->setRecord(m_groupB, QVariant::fromValue(ItemRecord{6, QStringLiteral("G")}));
+    m_tree->setRecord(m_groupA, QVariant::fromValue(ItemRecord{3, QStringLiteral("G")}));
+    auto isGroup = [](const QVariant &record) { return record.value<ItemRecord>().tipo == QLatin1String("G"); };
+    QCOMPARE(m_tree->findNode(isGroup), m_groupA);
+    m_tree->moveNode(m_groupA, m_groupB);
+    QCOMPARE(m_tree->findNode(isGroup), m_groupB);
+    QCOMPARE(m_tree->findNode([](const QVariant &) { return false; }), nullptr);
 }
 
 QTEST_MAIN(ColumnTreeTest)

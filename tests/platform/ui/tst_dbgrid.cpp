@@ -74,6 +74,7 @@ private slots:
     void footerCountsWithTheLocalesSeparators_data();
     void footerCountsWithTheLocalesSeparators();
     void titleClickReportsTheColumn();
+    void titleClickLeavesTheSortIndicator();
     void currentRowFollowsBothWays();
     void displayFormatAndAlignment();
     void rowTextColourComesFromTheCallback();
@@ -310,6 +311,29 @@ void DbGridTest::titleClickReportsTheColumn()
     QCOMPARE(clicked[0][0].toInt(), 2);
     QCOMPARE(grid.selectedIndex(), 0);
     QCOMPARE(m_fx->query.recNo(), 2);
+}
+
+// The header's own turn of the sort indicator is undone: whoever handles the title
+// click reads the order it set itself and sets the next one.
+void DbGridTest::titleClickLeavesTheSortIndicator()
+{
+    fill(3);
+    m_fx->query.open();
+    DbGrid grid;
+    grid.setColumns({column(QStringLiteral("ID"), QStringLiteral("Id")), column(QStringLiteral("NOME"), QStringLiteral("Nome"))});
+    grid.setDataSource(&m_fx->source);
+    showGrid(grid);
+    QHeaderView *header = grid.horizontalHeader();
+    header->setSortIndicatorShown(true);
+    header->setSortIndicator(1, Qt::AscendingOrder);
+    QList<Qt::SortOrder> seen;
+    connect(&grid, &DbGrid::titleClicked, &grid, [&] { seen << header->sortIndicatorOrder(); });
+    const QPoint title(header->sectionViewportPosition(1) + header->sectionSize(1) / 2, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, title);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, title);
+    QCOMPARE(seen, QList<Qt::SortOrder>({Qt::AscendingOrder, Qt::AscendingOrder}));
+    QCOMPARE(header->sortIndicatorSection(), 1);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
 }
 
 void DbGridTest::currentRowFollowsBothWays()
