@@ -6,6 +6,7 @@
 #include "FilterFixture.h"
 #include "FormFactory.h"
 #include "FormsFixture.h"
+#include "HandlerGuard.h"
 #include "PdfText.h"
 #include "ScriptedFileDialog.h"
 #include "SkipOrFail.h"
@@ -65,6 +66,8 @@ private slots:
     void titleClickOrders_data();
     void titleClickOrders();
     void failedReorderKeepsTheSectionAndTheQueryClosed();
+    void titleOfAMisspeltFieldFails_data();
+    void titleOfAMisspeltFieldFails();
     void gridViewTitleAlternatesTheDirection();
     void mainGridsAreWiredOnce_data();
     void mainGridsAreWiredOnce();
@@ -413,6 +416,40 @@ void EntryGrid5Test::failedReorderKeepsTheSectionAndTheQueryClosed()
     QCOMPARE(m_fx->ui().messages().shown()[0].kind, MessageKind::Error);
     QCOMPARE(list->MainTable.sql().last(), QStringLiteral("ORDER BY \"DESCRICAO\""));
     QCOMPARE(list->MainTable.sql().size(), 5);
+    QVERIFY(!list->MainTable.isActive());
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+// A column whose field name is misspelt: its title click fails as on the server, where
+// SQLite alone would sort by the quoted name as if it were text.
+void EntryGrid5Test::titleOfAMisspeltFieldFails_data()
+{
+    QTest::addColumn<bool>("gridView");
+    QTest::newRow("grid") << false;
+    QTest::newRow("grid view") << true;
+}
+
+void EntryGrid5Test::titleOfAMisspeltFieldFails()
+{
+    QFETCH(bool, gridView);
+    auto list = openList(QStringLiteral("ADMIN"));
+    QList<GridColumn> columns = list->DBGrid1->columns();
+    columns[1].fieldName = QStringLiteral("DESCRICA");
+    list->DBGrid1->setColumns(columns);
+    list->cxGrid1->setColumns(columns);
+    DbGrid *grid = list->DBGrid1;
+    if (gridView) {
+        // Wired as the sheet list wires its grid view: the selected column decides.
+        grid = list->cxGrid1;
+        connectGuarded(grid, &DbGrid::titleClicked, list.get(), [&list](int c) { list->CliqueTituloCxGrid(list->cxGrid1, c); });
+        grid->setSelectedIndex(1);
+    }
+    clickTitle(grid, 1);
+    QCOMPARE(m_fx->ui().messages().shown().size(), 1);
+    QCOMPARE(m_fx->ui().messages().shown()[0].kind, MessageKind::Error);
+    QVERIFY2(m_fx->ui().messages().shown()[0].text.contains(QLatin1String("no such column: DESCRICA")),
+             qPrintable(m_fx->ui().messages().shown()[0].text));
+    QVERIFY(list->MainTable.sql().last().startsWith(QLatin1String("ORDER BY \"DESCRICA\"")));
     QVERIFY(!list->MainTable.isActive());
     QCOMPARE(QApplication::overrideCursor(), nullptr);
 }

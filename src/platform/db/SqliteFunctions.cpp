@@ -2,6 +2,7 @@
 
 #include "DatabaseError.h"
 #include "SqliteEngine.h"
+#include "SqliteStrictQuotes.h"
 #include "SqliteValues.h"
 
 #include <QDateTime>
@@ -269,8 +270,11 @@ void trunc(sqlite3_context *context, int argc, sqlite3_value **argv)
     resultNumber(context, std::trunc(sqlite3_value_double(argv[0]) * factor) / factor);
 }
 
-// What the engines attached to one connection share: the functions' user data.
+// What the engines attached to one connection share: the functions' user data, and
+// double quotes that only name things while any engine is attached.
 struct ConnectionShare {
+    explicit ConnectionShare(sqlite3 *db) : strictQuotes(db) {}
+    SqliteStrictQuotes strictQuotes;
     std::vector<SqliteEngine *> engines; // in the order they attached
     QHash<QString, qint64> currentValues; // CURRVAL belongs to the session
 };
@@ -380,7 +384,7 @@ bool attachSqliteFunctions(sqlite3 *db, SqliteEngine *engine)
     auto &entry = shares()[db];
     const bool first = !entry;
     if (first) {
-        entry = std::make_unique<ConnectionShare>();
+        entry = std::make_unique<ConnectionShare>(db);
         registerFunctions(db, entry.get());
     }
     entry->engines.push_back(engine);

@@ -2,6 +2,7 @@
 
 #include "Cursor.h"
 #include "Database.h"
+#include "DatabaseError.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -92,9 +93,49 @@ void addCommonStatementRows()
         << "3|5";
     QTest::newRow("bare star of a walk is the source's columns")
         << "select * from k.item where id = 5 start with pai = 4 connect by prior id = pai" << "5|4|M|1|Tecido|2";
+    QTest::newRow("quoted alias orders the rows")
+        << "select nome \"Descrição\" from k.item where pai = 1 order by \"Descrição\" desc"
+        << "Linha;Grupo B;Botão;Agulha";
+    QTest::newRow("quoted column names") << "select \"NOME\" from k.item where \"ID\" = 5" << "Tecido";
+    QTest::newRow("quoted alias read from a subquery")
+        << "select x.\"Nome\", 'NOME' t from (select nome \"Nome\" from k.cor where id = 1) x" << "Azul|NOME";
     QTest::newRow("union all keeps duplicates")
         << "select 0 s, id from k.item where id = :destino union all select 0 s, id from k.item where id = :destino"
         << "0|5;0|5";
+}
+
+void addCommonMisspeltColumnRows()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("column");
+    QTest::newRow("order by") << "select id from k.cor order by \"NOPE\"" << "NOPE";
+    QTest::newRow("order by, descending") << "select id from k.cor order by \"NOME_X\" desc" << "NOME_X";
+    QTest::newRow("filter") << "select id from k.cor where \"NOPE\" = 'Azul'" << "NOPE";
+    QTest::newRow("search") << "select id from k.cor where Upper(\"DESCRICAO\") LIKE 'AZ%'" << "DESCRICAO";
+    QTest::newRow("selected") << "select \"NOPE\" from k.cor" << "NOPE";
+    QTest::newRow("in a subquery") << "select id from k.cor where id in (select cor from k.item where \"NOPE\" = 1)"
+                                   << "NOPE";
+    QTest::newRow("order of an outer join")
+        << "select i.id from k.cor c, k.item i where c.id (+) = i.cor order by \"NOPE\"" << "NOPE";
+    QTest::newRow("order of a walk") << "select id from k.item start with pai is null connect by prior id = pai "
+                                        "order by \"NOPE\""
+                                     << "NOPE";
+    QTest::newRow("update") << "update k.cor set nome = 'x' where \"NOPE\" = 1" << "NOPE";
+    QTest::newRow("delete of every row the name is not null for")
+        << "delete from k.cor where \"NOPE\" is not null" << "NOPE";
+}
+
+QString engineRefusal(korva::db::Database &db, const QString &sql)
+{
+    try {
+        if (sql.startsWith(QLatin1String("select"), Qt::CaseInsensitive))
+            return QStringLiteral("answered: ") + engineRows(db, sql);
+        return QStringLiteral("changed %1 row(s)").arg(db.execSql(sql));
+    } catch (const korva::db::TranslationError &e) {
+        return QStringLiteral("refused by the translator: ") + e.message();
+    } catch (const korva::db::DatabaseError &e) {
+        return e.message();
+    }
 }
 
 void addCommonLoopRows()

@@ -31,6 +31,15 @@ korva::db::Params commonExpressionBinds();
 // order, with :destino bound to 5, :origem to 1 and :p to 2.
 void addCommonStatementRows();
 
+// Data rows (columns "sql", "column") of statements that name in double quotes a column
+// their table lacks ("column" as written). Each must be refused by the engine, as Oracle
+// refuses it, never run with the name read as text.
+void addCommonMisspeltColumnRows();
+
+// What came of a statement that must fail: the engine's message, or what happened instead
+// (the rows a query answered, the rows a change touched, the translator's refusal).
+QString engineRefusal(korva::db::Database &db, const QString &sql);
+
 // Data rows (column "sql") of walks that must fail with ORA-01436 once item 1 hangs below
 // item 5 (1 -> 4 -> 5 -> 1), whatever they select; :destino is bound to 6, :origem to 1.
 void addCommonLoopRows();

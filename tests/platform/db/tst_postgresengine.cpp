@@ -78,6 +78,8 @@ private slots:
     void contextIsASessionSetting();
     void rolePasswordIsChecked();
     void malformedSqlGivesTheEnginesText();
+    void misspeltQuotedColumnIsRefused_data();
+    void misspeltQuotedColumnIsRefused();
     void detachingLeavesTheConnectionAsItWas();
     void connectionOfItsOwnFromAUri();
 
@@ -489,6 +491,19 @@ void PostgresEngineTest::malformedSqlGivesTheEnginesText()
     } catch (const DatabaseError &e) {
         QCOMPARE(e.message(), QStringLiteral("column \"nada\" does not exist"));
     }
+}
+
+// A quoted name that is no column fails with the server's text (the name folded as stored).
+void PostgresEngineTest::misspeltQuotedColumnIsRefused_data()
+{
+    korva::test::addCommonMisspeltColumnRows();
+}
+
+void PostgresEngineTest::misspeltQuotedColumnIsRefused()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, column);
+    QCOMPARE(korva::test::engineRefusal(db(), sql), QStringLiteral("column \"%1\" does not exist").arg(column.toLower()));
 }
 
 // The host's connection gets its date style back and keeps none of our statements.

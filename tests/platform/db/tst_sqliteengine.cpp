@@ -9,6 +9,26 @@
 
 using namespace korva::db;
 
+namespace {
+
+const QString quotedText = QStringLiteral("select \"NOPE\"");
+
+// Whether a connection no session touched reads a quoted unknown name as text: the
+// library's own setting, which a connection gets back when its last session leaves.
+bool freshConnectionTakesQuotedText(const QString &name)
+{
+    bool taken = false;
+    {
+        QSqlDatabase fresh = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        fresh.setDatabaseName(QStringLiteral(":memory:"));
+        taken = fresh.open() && QSqlQuery(fresh).exec(quotedText);
+    }
+    QSqlDatabase::removeDatabase(name);
+    return taken;
+}
+
+} // namespace
+
 // The engine behind the layer: Oracle's behaviour on SQLite, seen through real statements.
 class SqliteEngineTest : public QObject {
     Q_OBJECT
@@ -33,8 +53,11 @@ private slots:
     void datesAndBlobsRoundTrip();
     void rolePasswordIsChecked();
     void malformedSqlGivesTheEnginesText();
+    void misspeltQuotedColumnIsRefused_data();
+    void misspeltQuotedColumnIsRefused();
     void detachingRemovesTheFunctions();
     void twoSessionsShareTheConnection();
+    void quotesStayStrictUntilTheLastSessionLeaves();
     void oneStatementInTwoCursorsAtOnce();
 
 private:
@@ -264,6 +287,19 @@ void SqliteEngineTest::malformedSqlGivesTheEnginesText()
     }
 }
 
+// A quoted name is a name: one that is no column fails, as on Oracle and PostgreSQL.
+void SqliteEngineTest::misspeltQuotedColumnIsRefused_data()
+{
+    korva::test::addCommonMisspeltColumnRows();
+}
+
+void SqliteEngineTest::misspeltQuotedColumnIsRefused()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, column);
+    QCOMPARE(korva::test::engineRefusal(*m_db, sql), QStringLiteral("no such column: ") + column);
+}
+
 void SqliteEngineTest::detachingRemovesTheFunctions()
 {
     m_db->setHandle(nullptr);
@@ -289,6 +325,19 @@ void SqliteEngineTest::twoSessionsShareTheConnection()
     second.reset();
     QSqlQuery plain(m_connection);
     QVERIFY(!plain.exec(QStringLiteral("select ora_concat('a', 'b')")));
+}
+
+void SqliteEngineTest::quotesStayStrictUntilTheLastSessionLeaves()
+{
+    const bool ownReading = freshConnectionTakesQuotedText(m_name + QStringLiteral("-fresh"));
+    auto second = std::make_unique<Database>();
+    second->setHandle(&m_connection);
+    QSqlQuery plain(m_connection);
+    QVERIFY(!plain.exec(quotedText));
+    m_db->setHandle(nullptr);
+    QVERIFY(!plain.exec(quotedText));
+    second.reset();
+    QCOMPARE(plain.exec(quotedText), ownReading);
 }
 
 // A statement still being read when the same text runs again, and when the engine

@@ -97,6 +97,10 @@ void TranslatorTest::bindVariables_data()
         << "select nvl('', 'x') v from dual" << "SELECT coalesce(NULL, 'x') AS v FROM dual" << QStringList{};
     QTest::newRow("quoted display names stay quoted")
         << "SELECT codigo \"Código\" FROM korva_mat.material" << "SELECT codigo AS \"Código\" FROM \"korva_mat.material\" \"material\"" << QStringList{};
+    // The engine, not the translator, knows the columns: a quoted name goes on as a name.
+    QTest::newRow("quoted names in a filter and an order stay names")
+        << "select id from t where \"NOPE\" = 'NOPE' order by \"Nome\""
+        << "SELECT id FROM t WHERE \"NOPE\" = 'NOPE' ORDER BY \"Nome\" ASC NULLS LAST" << QStringList{};
     QTest::newRow("null ordering of Oracle")
         << "select a from t order by a, b desc" << "SELECT a FROM t ORDER BY a ASC NULLS LAST, b DESC NULLS FIRST" << QStringList{};
     QTest::newRow("concatenation chain is one call")
