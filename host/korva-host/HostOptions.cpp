@@ -28,6 +28,10 @@ struct Parser {
                                 QStringLiteral("Show the technical sheets and keep running while a window is open (default).")};
     QCommandLineOption check{QStringLiteral("check"),
                              QStringLiteral("Hand the session over, print what the module took over, and stop.")};
+    QCommandLineOption pictures{QStringLiteral("screenshots"),
+                                QStringLiteral("Save pictures of the list and of the editor of its first sheet "
+                                               "(lista.png, editor.png) in the folder, and stop."),
+                                QStringLiteral("folder")};
     QCommandLineOption library{QStringLiteral("library"),
                                QStringLiteral("The module (default: libfichatecnica.so next to korva-host)."),
                                QStringLiteral("path")};
@@ -38,7 +42,7 @@ struct Parser {
         parser.setApplicationDescription(
             QStringLiteral("Opens the Korva database and starts the technical-sheet module on it.\n"
                            "Secrets are settings, never options: KORVA_PASSWORD (handed over to the module when set)."));
-        parser.addOptions({database, user, company, language, modal, modeless, check, library, help});
+        parser.addOptions({database, user, company, language, modal, modeless, check, pictures, library, help});
     }
 };
 
@@ -97,6 +101,9 @@ HostOptions parseHostOptions(const QStringList &arguments, const QString &progra
         throw UsageError(QStringLiteral("--modal and --modeless exclude each other"));
     options.modal = p.parser.isSet(p.modal);
     options.check = p.parser.isSet(p.check);
+    options.pictures = p.parser.value(p.pictures);
+    if (!options.pictures.isEmpty() && options.modal)
+        throw UsageError(QStringLiteral("--screenshots and --modal exclude each other"));
     options.library = p.parser.isSet(p.library) ? p.parser.value(p.library)
                                                 : QDir(programFolder).filePath(QStringLiteral("libfichatecnica.so"));
     return options;

@@ -14,6 +14,7 @@ struct HostOptions {
     int language = 1;     // 1 Portuguese, 2 Spanish, 3 English
     bool modal = false;
     bool check = false;
+    QString pictures;     // set: save pictures of the windows there and stop
     bool help = false;
     QString library;      // the module; default: next to the program
 };

@@ -5,6 +5,7 @@
 #include "HostOptions.h"
 #include "HostSession.h"
 #include "ModuleLibrary.h"
+#include "ScreenPictures.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -35,6 +36,11 @@ int run(QApplication &app, const HostOptions &options)
         return 0;
     }
     module.exFichaTecnica(options.modal);
+    if (!options.pictures.isEmpty()) {
+        saveScreenPictures(options.pictures);
+        module.libExit();
+        return 0;
+    }
     if (!options.modal && anyWindowVisible())
         app.exec();
     module.libExit();
