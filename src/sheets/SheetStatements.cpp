@@ -313,4 +313,64 @@ QStringList storedDocument()
     return {QStringLiteral("select arquivo_pdf from korva_pcp.ficha_tecnica where id_ficha_tecnica = :id_ficha_tecnica")};
 }
 
+QStringList reportSheets()
+{
+    return lines({"select /*PRG#7206*/",
+                  "       F.id_ficha_tecnica,",
+                  "       F.codigo_ficha_tecnica,",
+                  "       F.codigo_ficha_tecnica || ' - ' || F.descricao descricao_ficha_tecnica",
+                  "  from korva_pcp.ficha_tecnica F",
+                  " where F.id_ficha_tecnica IN (select numero from korva.clausula_in where chave = 1)",
+                  "ORDER BY F.codigo_ficha_tecnica"});
+}
+
+QStringList reportProducts()
+{
+    return lines({"SELECT /*PRG#7206*/",
+                  "       P.codigo_produto,",
+                  "       P.descricao descricao_produto",
+                  "  FROM korva_ven.produto P",
+                  " WHERE P.id_ficha_tecnica = :id_ficha_tecnica",
+                  "ORDER BY P.codigo_produto"});
+}
+
+QStringList reportItems()
+{
+    return lines({"SELECT /*PRG#7206*/",
+                  "       TO_NUMBER(substr(U.caracter,1,4))  valor_level,",
+                  "       TO_NUMBER(substr(U.caracter,1,4)) * 3 posicao_imagem,",
+                  "       ((TO_NUMBER(substr(U.caracter,1,4)) * 3) + 5) posicao_descricao,",
+                  "       FI.quantidade,",
+                  "       FI.consumo_real,",
+                  "       FI.codigo_unidade_medida,",
+                  "       FI.tipo,",
+                  "       decode(FI.tipo, 'C', F.codigo_ficha_tecnica || ' - ' || F.descricao, 'M', "
+                  "M.codigo_material || ' - ' || M.nome, FI.descricao) descricao_item,",
+                  "       decode(FI.tipo, 'C', 'Componente', 'M', 'Matéria-Prima', 'Grupo') descricao_tipo,",
+                  "       F.descricao descricao_ficha_componente,",
+                  "       M.nome descricao_material,",
+                  "       C.descricao descricao_cor,",
+                  "       P.descricao descricao_processo",
+                  "  from korva_pcp.ficha_tecnica F,",
+                  "       korva_mat.material M,",
+                  "       korva_pcp.cor C,",
+                  "       korva_pcp.processo P,",
+                  "       korva.clausula_in U,",
+                  "       korva_pcp.ficha_tecnica_item FI",
+                  " where F.id_ficha_tecnica (+)   = FI.id_ficha_tecnica_componente",
+                  "   and M.codigo_material (+)    = FI.codigo_material",
+                  "   and C.id_cor (+)             = FI.id_cor",
+                  "   and P.id_processo (+)        = FI.id_processo",
+                  "   and U.chave                  = 2",
+                  "   and FI.id_ficha_tecnica_item = U.numero",
+                  "",
+                  "ORDER BY TO_NUMBER( substr(U.Caracter, 5, 50) )"});
+}
+
+QStringList reportItemRowInsert()
+{
+    return lines({"INSERT /*PRG#7206*/ INTO korva.clausula_in (chave, numero, caracter) ",
+                  "  VALUES (2, :numero, :caracter) "});
+}
+
 } // namespace korva::sheets::statements

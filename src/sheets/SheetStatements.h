@@ -28,5 +28,11 @@ QStringList processDelete();
 QString processLookup();
 // The document bytes a sheet holds in the database.
 QStringList storedDocument();
+// The sheet report: the marked sheets, the products of one, the exploded items of
+// the one prepared last, and the selection row of one item node.
+QStringList reportSheets();
+QStringList reportProducts();
+QStringList reportItems();
+QStringList reportItemRowInsert();
 
 } // namespace korva::sheets::statements
