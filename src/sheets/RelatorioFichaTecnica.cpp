@@ -23,6 +23,9 @@ constexpr double margin = 6.35;
 constexpr double ruleWidth = 196.85;
 constexpr double barWidth = 197.644;
 const QColor barColour(225, 225, 225); // 14803425
+// A line of 8-point type; an item line's texts sit up to 1 mm lower and still end
+// inside their 4.763 mm band, which grows only for a text that wraps.
+constexpr double textHeight = 3.7;
 
 Label &label(Band &band, const QString &name, const QString &text, double left, double top, double points)
 {
@@ -37,7 +40,7 @@ Label &label(Band &band, const QString &name, const QString &text, double left, 
 DataText &field(Band &band, const QString &name, const QString &fieldName, double left, double width, double points)
 {
     auto &item = band.add<DataText>(name, fieldName);
-    item.setGeometry(left, 0, width, 3.969);
+    item.setGeometry(left, 0, width, textHeight);
     item.setFontSize(points);
     item.setWordWrap(true);
     item.setStretch(true);
@@ -90,8 +93,10 @@ void sheetGroup(report::Report &report, RelatorioFichaTecnica &layout)
     header.setName(QStringLiteral("ppGroupHeaderBand1"));
     header.setHeight(8.202);
     label(header, QStringLiteral("ppLabelFicha"), QStringLiteral("Ficha Técnica:"), 0, 1.058, 14).setBold(true);
-    field(header, QStringLiteral("ppDBFicha"), QStringLiteral("DESCRICAO_FICHA_TECNICA"), 35.983, ruleWidth - 35.983, 14)
-        .setBold(true);
+    DataText &descricao =
+        field(header, QStringLiteral("ppDBFicha"), QStringLiteral("DESCRICAO_FICHA_TECNICA"), 35.983, ruleWidth - 35.983, 14);
+    descricao.setBold(true);
+    descricao.setTop(1.058);
     layout.ppDetailBand1 = &report.detail();
     layout.ppDetailBand1->setName(QStringLiteral("ppDetailBand1"));
 }
@@ -148,6 +153,7 @@ void itemLine(Band &detail, RelatorioFichaTecnica &layout)
     layout.ppImage1->setScaling(report::ImageItem::Scaling::KeepAspect);
     layout.ppDBDescricao = &field(detail, QStringLiteral("ppDBDescricao"), QStringLiteral("DESCRICAO_ITEM"), 8, 110.596, 8);
     layout.ppDBDescricaoCiclo = &detail.add<Label>(QStringLiteral("ppDBDescricaoCiclo"));
+    layout.ppDBDescricaoCiclo->setGeometry(8, 0, 110.596, textHeight);
     layout.ppDBDescricaoCiclo->setWordWrap(true);
     layout.ppDBDescricaoCiclo->setStretch(true);
     layout.ppDBDescricaoCiclo->setVisible(false);
