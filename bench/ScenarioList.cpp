@@ -4,6 +4,7 @@
 #include "ListOpenScenario.h"
 #include "ReportScenario.h"
 #include "SearchScenario.h"
+#include "SheetReportScenario.h"
 #include "TranslationScenario.h"
 
 namespace korva::bench {
@@ -16,6 +17,7 @@ std::vector<std::unique_ptr<Scenario>> ScenarioList::all()
     list.push_back(std::make_unique<ApplyUpdatesScenario>());
     list.push_back(std::make_unique<SearchScenario>());
     list.push_back(std::make_unique<ReportScenario>());
+    list.push_back(std::make_unique<SheetReportScenario>());
     return list;
 }
 

@@ -4,8 +4,9 @@
 -- Numbers are numeric, texts varchar, dates timestamp(0) (the layer makes the
 -- session read "dd/mm/yyyy" text as day, month, year), large objects bytea.
 -- Rows that belong to one database session (the host's parameters, the recorded
--- accounting inconsistencies) carry the session's number (public.ora_session_id())
--- and are seen through a view that shows the current session's rows only.
+-- accounting inconsistencies, the scratch value lists) carry the session's number
+-- (public.ora_session_id()) and are seen through a view that shows the current
+-- session's rows only.
 -- The script can run again on an existing database: it only adds what is missing.
 
 CREATE SCHEMA IF NOT EXISTS korva;
@@ -29,15 +30,21 @@ CREATE OR REPLACE VIEW korva.korva_session AS
       FROM korva.korva_session_por_sessao s
      WHERE s.sessao = public.ora_current_session_id();
 
--- Scratch value lists for IN conditions, one list per key.
-CREATE TABLE IF NOT EXISTS korva.clausula_in (
+-- Scratch value lists for IN conditions, one list per key, of every session;
+-- korva.clausula_in shows, takes and deletes the own ones only.
+CREATE TABLE IF NOT EXISTS korva.clausula_in_por_sessao (
+    sessao   bigint NOT NULL DEFAULT public.ora_session_id(),
     chave    numeric(10) NOT NULL,
     numero   numeric,
     data     timestamp(0),
     caracter varchar(4000)
 );
-CREATE INDEX IF NOT EXISTS ix_clausula_in_chave
-    ON korva.clausula_in (chave, numero);
+CREATE INDEX IF NOT EXISTS ix_clausula_in_sessao
+    ON korva.clausula_in_por_sessao (sessao, chave, numero);
+CREATE OR REPLACE VIEW korva.clausula_in AS
+    SELECT c.chave, c.numero, c.data, c.caracter
+      FROM korva.clausula_in_por_sessao c
+     WHERE c.sessao = public.ora_current_session_id();
 
 -- Users and their restrictions: 1 forbids, 0 or null allows.
 CREATE TABLE IF NOT EXISTS korva.usuario (

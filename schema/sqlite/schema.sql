@@ -13,7 +13,9 @@ CREATE TABLE IF NOT EXISTS "korva.korva_session" (
 CREATE INDEX IF NOT EXISTS "korva.ix_korva_session_name"
     ON "korva.korva_session" (NAME);
 
--- Scratch value lists for IN conditions, one list per key.
+-- Scratch value lists for IN conditions, one list per key. The rows belong to the
+-- connection that writes them: each connection works on a temporary table of this
+-- name and shape of its own ("sys.session_tables"), and this one keeps no rows.
 CREATE TABLE IF NOT EXISTS "korva.clausula_in" (
     CHAVE    NUMBER(10) NOT NULL,
     NUMERO   NUMBER,
@@ -22,6 +24,7 @@ CREATE TABLE IF NOT EXISTS "korva.clausula_in" (
 );
 CREATE INDEX IF NOT EXISTS "korva.ix_clausula_in_chave"
     ON "korva.clausula_in" (CHAVE, NUMERO);
+INSERT OR IGNORE INTO "sys.session_tables" (NAME) VALUES ('korva.clausula_in');
 
 -- Users and their restrictions: 1 forbids, 0 or null allows.
 CREATE TABLE IF NOT EXISTS "korva.usuario" (

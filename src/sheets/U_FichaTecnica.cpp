@@ -1,25 +1,39 @@
 #include "U_FichaTecnica.h"
 
+#include "Band.h"
 #include "DataSource.h"
+#include "DataText.h"
 #include "DbGrid.h"
-#include "EKorvaError.h"
+#include "DocumentStorage.h"
 #include "FormFactory.h"
 #include "HandlerGuard.h"
+#include "ImageItem.h"
+#include "ItemLineLayout.h"
+#include "ItemNodeText.h"
+#include "ItemTreeBuilder.h"
+#include "ItemTreeLayout.h"
+#include "Label.h"
+#include "MessageService.h"
+#include "ModuleSession.h"
 #include "PacedProgress.h"
 #include "SelectionMarks.h"
-#include "DocumentStorage.h"
 #include "SheetStatements.h"
 #include "SpeedButton.h"
+#include "TextItem.h"
 #include "ToolBarButtons.h"
 #include "U_FichaTecnicaCopiar.h"
 #include "U_FichaTecnicaDetalhe.h"
 #include "U_FichaTecnicaManutencao.h"
 #include "U_KORVA.h"
+#include "U_Preview.h"
+#include "UiServices.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QPainter>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -54,14 +68,26 @@ QToolButton *markButton(QWidget *parent, const char *name, const char *hint, QSt
     return button;
 }
 
-QString notAvailableYet(const QString &what)
+// The item tree's images on white: the report's lines are printed on white paper.
+QList<QImage> reportIcons()
 {
-    return QStringLiteral("%1 ainda não está disponível nesta versão do módulo.").arg(what);
+    QList<QImage> icons;
+    for (const QPixmap &pixmap : itemTreeImages()) {
+        QImage icon(pixmap.size(), QImage::Format_RGB32);
+        icon.fill(Qt::white);
+        QPainter painter(&icon);
+        painter.drawPixmap(0, 0, pixmap);
+        icons << icon;
+    }
+    return icons;
 }
 
 } // namespace
 
-TF_FichaTecnica::TF_FichaTecnica(QWidget *parent) : TF_EntryGrid5(parent)
+TF_FichaTecnica::TF_FichaTecnica(QWidget *parent)
+    : TF_EntryGrid5(parent), Q_Relatorio(korva::forms::ModuleSession::database()),
+      Q_RelatorioProdutos(korva::forms::ModuleSession::database()),
+      Q_RelatorioItens(korva::forms::ModuleSession::database()), ppReport1(&Q_Relatorio, QStringLiteral("ppReport1"))
 {
     setObjectName(QStringLiteral("F_FichaTecnica"));
     setWindowTitle(QStringLiteral("Ficha Técnica"));
@@ -81,6 +107,7 @@ TF_FichaTecnica::TF_FichaTecnica(QWidget *parent) : TF_EntryGrid5(parent)
     layout->addWidget(cxGrid1, 1);
     buildMarkPanel();
     layout->addWidget(Panel6);
+    buildReport();
 }
 
 TF_FichaTecnica::~TF_FichaTecnica()
@@ -159,6 +186,26 @@ void TF_FichaTecnica::buildMarkPanel()
     korva::ui::connectGuarded(b_InverterSelecao, &QToolButton::clicked, this, &TF_FichaTecnica::b_InverterSelecaoClick);
 }
 
+void TF_FichaTecnica::buildReport()
+{
+    Q_Relatorio.setSql(korva::sheets::QRelatorioSql());
+    Q_RelatorioProdutos.setSql(korva::sheets::QRelatorioProdutosSql());
+    Q_RelatorioItens.setSql(korva::sheets::QRelatorioItensSql());
+    Relatorio = RelatorioFichaTecnica::monta(ppReport1, Q_RelatorioProdutos, Q_RelatorioItens);
+    m_icones = reportIcons();
+    Q_Relatorio.afterOpen = [this](korva::db::Query &) { Q_RelatorioAfterOpen(); };
+    ppReport1.setBeforePrint([this](korva::report::Report &) { ppReport1BeforePrint(); });
+    Relatorio.ppDetailBand1->setBeforePrint([this](korva::report::Band &, const korva::db::Query *) {
+        ppDetailBand1BeforePrint();
+    });
+    Relatorio.ppDetailBand3->setBeforePrint([this](korva::report::Band &, const korva::db::Query *) {
+        ppDetailBand3BeforePrint();
+    });
+    Relatorio.ppGroupHeaderBand2->setBeforePrint([this](korva::report::Band &, const korva::db::Query *) {
+        ppGroupHeaderBand2BeforePrint();
+    });
+}
+
 void TF_FichaTecnica::FormCreate()
 {
     TF_EntryGrid5::FormCreate();
@@ -190,7 +237,36 @@ void TF_FichaTecnica::B_ExcluiClick()
 
 void TF_FichaTecnica::B_PrintClick()
 {
-    throw EKorvaError(notAvailableYet(QStringLiteral("A impressão da ficha técnica")));
+    // A check-box change in progress is stored in its row first.
+    DBTVFichaTecnica->clearFocus();
+    if (MainTable.state() == korva::db::Query::State::Edit)
+        MainTable.post();
+    ExcluiClausulaIn(1);
+    if (insereFichasMarcadas() == 0) {
+        korva::ui::UiServices::current().messages().error(
+            QStringLiteral("É necessário selecionar a(s) ficha(s) técnica que deseja imprimir."));
+        DBTVFichaTecnica->setFocus();
+        return;
+    }
+    Q_Relatorio.close();
+    Relatorio.ppImage2->setTag(0);
+    m_fichaPreparadaNaAbertura = 0;
+    const auto closeReport = qScopeGuard([this] { Q_Relatorio.close(); });
+    const auto preview = std::make_unique<korva::forms::TF_Preview>(this);
+    preview->Execute(ppReport1);
+}
+
+// Key 1 takes the marked sheets in the order the grid shows them; returns how many.
+int TF_FichaTecnica::insereFichasMarcadas()
+{
+    if (!MainTable.isActive())
+        return 0;
+    const SelectionMarks marks(MainTable, QStringLiteral("IMPRIMIR"));
+    const int id = MainTable.fieldByName(QStringLiteral("ID_FICHA_TECNICA")).index();
+    const std::vector<int> rows = marks.markedRows();
+    for (const int row : rows)
+        InsereClausulaIn(1, QVariant(MainTable.rowValue(row, id).toDouble()));
+    return int(rows.size());
 }
 
 void TF_FichaTecnica::B_Pesquisa_PrincipalClick()
@@ -258,6 +334,99 @@ void TF_FichaTecnica::MainTableAfterOpen()
 void TF_FichaTecnica::MainTableAfterPost()
 {
     TF_EntryGrid5::MainTableAfterPost();
+}
+
+// The opening of the main data prepares its first sheet; its detail band then finds
+// it prepared.
+void TF_FichaTecnica::Q_RelatorioAfterOpen()
+{
+    if (Q_Relatorio.isEmpty())
+        return;
+    preparaFicha();
+    m_fichaPreparadaNaAbertura = Q_Relatorio.fieldByName(QStringLiteral("ID_FICHA_TECNICA")).asFloat();
+}
+
+void TF_FichaTecnica::ppDetailBand1BeforePrint()
+{
+    const double id = Q_Relatorio.fieldByName(QStringLiteral("ID_FICHA_TECNICA")).asFloat();
+    if (id == m_fichaPreparadaNaAbertura) {
+        m_fichaPreparadaNaAbertura = 0;
+        return;
+    }
+    preparaFicha();
+}
+
+// The products and the exploded items of the main data's current sheet.
+void TF_FichaTecnica::preparaFicha()
+{
+    const double id = Q_Relatorio.fieldByName(QStringLiteral("ID_FICHA_TECNICA")).asFloat();
+    Q_RelatorioProdutos.close();
+    Q_RelatorioProdutos.paramByName(QStringLiteral("id_ficha_tecnica")).value = id;
+    Q_RelatorioProdutos.open();
+    FiltraItensTreeView(id);
+    Q_RelatorioItens.close();
+    Q_RelatorioItens.open();
+}
+
+void TF_FichaTecnica::FiltraItensTreeView(double vIdFichaTecnica)
+{
+    TF_FichaTecnicaDetalhe &editor = *F_FichaTecnicaDetalhe;
+    editor.Q_Item.close();
+    editor.Q_Item.paramByName(QStringLiteral("id_ficha_tecnica")).value = vIdFichaTecnica;
+    editor.Q_Item.open();
+    const ItemTreeOutcome built = editor.itemTree().create_menu(editor.Q_Item, vIdFichaTecnica);
+    if (built.stopped)
+        korva::ui::UiServices::current().messages().warning(built.message);
+    m_itensRelatorio = ItemSelectionRows(*editor.TreeList1);
+    korva::db::Database &database = *editor.Q_Item.database();
+    // The rows of the sheet replace those of the one before as a whole.
+    EmTransacao(database, [&] {
+        ExcluiClausulaIn(2);
+        m_itensRelatorio.insert(database);
+    });
+}
+
+// The logo is read once per run of the preview; without one the header has none.
+void TF_FichaTecnica::ppReport1BeforePrint()
+{
+    korva::report::ImageItem &logo = *Relatorio.ppImage2;
+    if (!logo.isVisible() || logo.tag() != 0)
+        return;
+    logo.setTag(1);
+    logo.setImage(LogotipoEmpresa());
+}
+
+void TF_FichaTecnica::ppDetailBand3BeforePrint()
+{
+    const korva::db::Query &row = Q_RelatorioItens;
+    const ItemLineLayout line = ItemLineLayout::of(int(row.fieldByName(QStringLiteral("VALOR_LEVEL")).asInteger()),
+                                                   row.fieldByName(QStringLiteral("TIPO")).asString(),
+                                                   row.fieldByName(QStringLiteral("POSICAO_IMAGEM")).asFloat(),
+                                                   row.fieldByName(QStringLiteral("POSICAO_DESCRICAO")).asFloat());
+    korva::report::ImageItem &icon = *Relatorio.ppImage1;
+    icon.setImage(line.image >= 0 && line.image < m_icones.size() ? m_icones[line.image] : QImage());
+    icon.setLeft(line.imageLeft);
+    const bool ciclo = m_itensRelatorio.isCutCycle(row.recNo() - 1);
+    Relatorio.ppDBDescricao->setVisible(!ciclo);
+    Relatorio.ppDBDescricaoCiclo->setVisible(ciclo);
+    if (ciclo)
+        Relatorio.ppDBDescricaoCiclo->setText(row.fieldByName(QStringLiteral("DESCRICAO_ITEM")).asString() + cicloMark());
+    for (korva::report::TextItem *description :
+         std::initializer_list<korva::report::TextItem *>{Relatorio.ppDBDescricao, Relatorio.ppDBDescricaoCiclo})
+        description->setGeometry(line.descriptionLeft, line.top, line.descriptionWidth, description->height());
+    for (korva::report::TextItem *text :
+         std::initializer_list<korva::report::TextItem *>{Relatorio.ppDBDescricao, Relatorio.ppDBDescricaoCiclo,
+                                                          Relatorio.ppDBQuantidade, Relatorio.ppDBConsumoReal,
+                                                          Relatorio.ppDBUnd, Relatorio.ppDBCor}) {
+        text->setFontSize(line.fontSize);
+        text->setTop(line.top);
+    }
+}
+
+// The gap opens where the items come back to the top level.
+void TF_FichaTecnica::ppGroupHeaderBand2BeforePrint()
+{
+    Relatorio.ppGroupHeaderBand2->setVisible(Q_RelatorioItens.fieldByName(QStringLiteral("VALOR_LEVEL")).asInteger() == 1);
 }
 
 void TF_FichaTecnica::GravaDocumento()

@@ -1,7 +1,13 @@
 #pragma once
 
 #include "C_EntryGrid5.h"
+#include "ItemSelectionRows.h"
+#include "Query.h"
+#include "RelatorioFichaTecnica.h"
+#include "Report.h"
 
+#include <QImage>
+#include <QList>
 #include <functional>
 #include <memory>
 
@@ -45,6 +51,18 @@ public:
 
     std::unique_ptr<TF_FichaTecnicaDetalhe> F_FichaTecnicaDetalhe;
 
+    // The technical-sheet report: the marked sheets (selection rows of key 1), the
+    // products of the current one and its exploded items (selection rows of key 2).
+    korva::db::Query Q_Relatorio;
+    korva::db::Query Q_RelatorioProdutos;
+    korva::db::Query Q_RelatorioItens;
+    korva::report::Report ppReport1;
+    RelatorioFichaTecnica Relatorio;
+
+    // Writes the selection rows of key 2 for the items of that sheet, rebuilding the
+    // editor's item tree for it.
+    void FiltraItensTreeView(double vIdFichaTecnica);
+
     // Stores or clears the current sheet's document bytes when FAlterouImagem is set;
     // the editor runs it inside its save's transaction, after the sheet row is written.
     void GravaDocumento();
@@ -60,6 +78,11 @@ public:
     virtual void b_SelecionarTodosClick();
     virtual void b_DesmarcarTodosClick();
     virtual void b_InverterSelecaoClick();
+    virtual void Q_RelatorioAfterOpen();
+    virtual void ppReport1BeforePrint();
+    virtual void ppDetailBand1BeforePrint();
+    virtual void ppDetailBand3BeforePrint();
+    virtual void ppGroupHeaderBand2BeforePrint();
 
     virtual void MainTableAfterInsert();
     virtual void MainTableBeforePost();
@@ -71,6 +94,15 @@ private:
     void buildGrid();
     void buildMarkPanel();
     void walkMarks(const std::function<void(SelectionMarks &)> &change);
+    void buildReport();
+    int insereFichasMarcadas();
+    void preparaFicha();
+
+    // The items of the sheet prepared last, and which sheet the opening of the main
+    // data prepared before its detail band prints.
+    ItemSelectionRows m_itensRelatorio;
+    double m_fichaPreparadaNaAbertura = 0;
+    QList<QImage> m_icones;
 };
 
 // The newest list window; the sheet editor and the other sheet windows reach their

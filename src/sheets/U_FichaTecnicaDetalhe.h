@@ -99,6 +99,8 @@ public:
 
     // The sheet being edited (the list's current row).
     double idFichaTecnica() const;
+    // The builder of TreeList1, which the list's report also uses.
+    ItemTreeBuilder &itemTree() const { return *m_tree; }
     TF_FichaTecnica &list() const { return m_list; }
 
     // Re-reads the item view and returns to the same item (the first row when it is gone).

@@ -439,9 +439,8 @@ void EntryGrid5Test::titleOfAMisspeltFieldFails()
     list->cxGrid1->setColumns(columns);
     DbGrid *grid = list->DBGrid1;
     if (gridView) {
-        // Wired as the sheet list wires its grid view: the selected column decides.
+        // The browse window wires its grid view itself: the selected column decides.
         grid = list->cxGrid1;
-        connectGuarded(grid, &DbGrid::titleClicked, list.get(), [&list](int c) { list->CliqueTituloCxGrid(list->cxGrid1, c); });
         grid->setSelectedIndex(1);
     }
     clickTitle(grid, 1);

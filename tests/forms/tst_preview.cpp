@@ -1,3 +1,4 @@
+#include "PdfPrintService.h"
 #include "PdfText.h"
 #include "ReportDatabase.h"
 #include "ScriptedFileDialog.h"
@@ -10,11 +11,9 @@
 #include "Label.h"
 #include "NumEdit.h"
 #include "PageViewer.h"
-#include "PrintService.h"
 #include "Query.h"
 #include "Report.h"
 #include "ReportDocument.h"
-#include "ReportPrinter.h"
 #include "SkipOrFail.h"
 #include "U_Preview.h"
 
@@ -27,7 +26,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
-#include <QPrinter>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -47,25 +45,6 @@ QString code(int id)
 {
     return QStringLiteral("C%1").arg(id, 3, 10, QChar(u'0'));
 }
-
-// Prints into a PDF file instead of on paper.
-class PdfPrintService : public report::PrintService {
-public:
-    explicit PdfPrintService(QString path) : m_path(std::move(path)) {}
-    bool print(const report::ReportDocument &document, QWidget *) override
-    {
-        ++calls;
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(m_path);
-        report::ReportPrinter::print(document, printer);
-        return true;
-    }
-    int calls = 0;
-
-private:
-    QString m_path;
-};
 
 } // namespace
 
@@ -459,8 +438,8 @@ void PreviewTest::popupShortcuts()
     QFETCH(QString, focusFirst);
     QFETCH(QString, effect);
     showPreview();
-    auto service = std::make_unique<PdfPrintService>(path(QStringLiteral("shortcut-print.pdf")));
-    PdfPrintService *printer = service.get();
+    auto service = std::make_unique<test::PdfPrintService>(path(QStringLiteral("shortcut-print.pdf")));
+    test::PdfPrintService *printer = service.get();
     m_preview->ppViewer1->setPrintService(std::move(service));
     const QString saved = path(QStringLiteral("shortcut-save.pdf"));
     QFile::remove(saved);
@@ -486,8 +465,8 @@ void PreviewTest::printSendsTheReportToThePrintService()
         KORVA_SKIP("pdftotext (poppler-utils) is not installed");
     showPreview();
     const QString file = path(QStringLiteral("printed.pdf"));
-    auto service = std::make_unique<PdfPrintService>(file);
-    PdfPrintService *printer = service.get();
+    auto service = std::make_unique<test::PdfPrintService>(file);
+    test::PdfPrintService *printer = service.get();
     m_preview->ppViewer1->setPrintService(std::move(service));
     m_preview->ppViewer1->gotoPage(2);
 

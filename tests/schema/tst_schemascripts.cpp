@@ -3,6 +3,7 @@
 #include "DatabaseError.h"
 #include "SchemaScripts.h"
 #include "DatabaseFixture.h"
+#include "ExtraConnection.h"
 #include "SkipOrFail.h"
 
 #include <QTest>
@@ -34,6 +35,7 @@ private slots:
     void rowsWithTheNamedColumnsAloneAreValid();
     void unknownMasterCodesAreStored();
     void sheetCodeIsFoundByItsText();
+    void scratchValueListsBelongToTheirSession();
     void runningAgainKeepsDataAndSequences();
     void workUndoneWhenItFails();
     void workInsideCallersTransactionUndoneAlone();
@@ -307,6 +309,31 @@ void SchemaScriptsTest::rowsWithTheNamedColumnsAloneAreValid()
              QStringLiteral("0"));
     QCOMPARE(value(QStringLiteral("select no_insert || no_update || no_delete from korva.usuario")), QStringLiteral("000"));
     QCOMPARE(value(QStringLiteral("select numero from korva.clausula_in where chave = 1")), QStringLiteral("15"));
+}
+
+// Each database session keeps value lists of its own: another one neither sees nor
+// deletes them, and a delete counts the own rows only.
+void SchemaScriptsTest::scratchValueListsBelongToTheirSession()
+{
+    const std::unique_ptr<korva::test::ExtraConnection> other = m_fixture->connectAgain();
+    const QString insert = QStringLiteral("insert into korva.clausula_in (chave, numero, caracter) values (:c, :n, :t)");
+    db().execSql(insert, {{"c", 1}, {"n", 10}, {"t", QStringLiteral("a")}});
+    db().execSql(insert, {{"c", 1}, {"n", 11}, {"t", QStringLiteral("b")}});
+    other->db().execSql(insert, {{"c", 1}, {"n", 20}, {"t", QStringLiteral("x")}});
+    const QString sum = QStringLiteral("select count(*) || '/' || sum(numero) from korva.clausula_in where chave = 1");
+    const auto valueOf = [&sum](korva::db::Database &session) {
+        auto cursor = session.openQuery(sum);
+        return cursor->next() ? korva::test::cellText(cursor->value(0)) : QString();
+    };
+    QCOMPARE(valueOf(db()), QStringLiteral("2/21"));
+    QCOMPARE(valueOf(other->db()), QStringLiteral("1/20"));
+    QCOMPARE(valueOf(m_fixture->connectAgain()->db()), QStringLiteral("0/"));
+
+    const QString remove = QStringLiteral("DELETE KORVA.CLAUSULA_IN WHERE CHAVE = :Chave");
+    QCOMPARE(other->db().execSql(remove, {{"Chave", 1}}), 1);
+    QCOMPARE(valueOf(db()), QStringLiteral("2/21"));
+    QCOMPARE(db().execSql(remove, {{"Chave", 1}}), 2);
+    QCOMPARE(valueOf(db()), QStringLiteral("0/"));
 }
 
 // Master codes are not foreign keys: the screens store a typed code as it is.

@@ -3,6 +3,7 @@
 #include "C_PesquisaGlobal5.h"
 #include "CursorText.h"
 #include "Database.h"
+#include "ExtraConnection.h"
 #include "TechnicalSheetData.h"
 #include "U_Datamodule_Library.h"
 
@@ -95,6 +96,11 @@ SheetsFixture::~SheetsFixture()
 korva::db::Database &SheetsFixture::db()
 {
     return m_dataModule->Database1;
+}
+
+std::unique_ptr<ExtraConnection> SheetsFixture::connectAgain()
+{
+    return m_database.connectAgain();
 }
 
 double SheetsFixture::addSheet(double id, const QString &tipo, const QString &descricao, const QString &unidade,

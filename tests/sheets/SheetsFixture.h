@@ -14,6 +14,8 @@ class TF_PesquisaGlobal5;
 
 namespace korva::test {
 
+class ExtraConnection;
+
 // The sheet screens' world on the engine under test: a fresh database with the
 // module's schema, DataModule_Library with Database1 on it, the search dialog, and
 // scripted window services. Master data: units UN, PC, KG, CX (and MT), materials
@@ -27,6 +29,8 @@ public:
     SheetsFixture &operator=(const SheetsFixture &) = delete;
 
     korva::db::Database &db();
+    // A second database session on the same database, as another planner's program has.
+    std::unique_ptr<ExtraConnection> connectAgain();
     korva::ui::ScriptedUiServices &ui() { return m_ui; }
     TestEngine engine() const { return m_database.engine(); }
 

@@ -1,5 +1,6 @@
 // The list of technical sheets: new, change and delete through the editor, the print
-// marks, the tool bar in three languages, the actions with no rows.
+// marks, the tool bar in three languages, the actions with no rows. The report that
+// "Imprime" starts has tests of its own (tst_fichatecnicarelatorio).
 #include "Database.h"
 #include "DbEdit.h"
 #include "DbGrid.h"
@@ -50,8 +51,6 @@ private slots:
     void toolBarInEveryLanguage();
     void copyAndBatchOpenTheirWindowsAndReloadTheList_data();
     void copyAndBatchOpenTheirWindowsAndReloadTheList();
-    void actionsOfLaterWindowsSayNotYet_data();
-    void actionsOfLaterWindowsSayNotYet();
 
 private:
     std::unique_ptr<TF_FichaTecnica> openList();
@@ -418,21 +417,6 @@ void FichaTecnicaTest::copyAndBatchOpenTheirWindowsAndReloadTheList()
     QVERIFY2(errors().isEmpty(), qPrintable(errors().join(u'\n')));
     QCOMPARE(m_fx->ui().modal().shown(), QStringList{window});
     QCOMPARE(column(QStringLiteral("IMPRIMIR")), reloads ? QStringLiteral("0,0,0") : QStringLiteral("1,1,1"));
-}
-
-void FichaTecnicaTest::actionsOfLaterWindowsSayNotYet_data()
-{
-    QTest::addColumn<QString>("button");
-    QTest::newRow("report") << "B_Print";
-}
-
-void FichaTecnicaTest::actionsOfLaterWindowsSayNotYet()
-{
-    QFETCH(QString, button);
-    m_list = openList();
-    QTest::mouseClick(m_list->findChild<QToolButton *>(button), Qt::LeftButton);
-    QCOMPARE(errors().size(), 1);
-    QVERIFY2(errors().first().contains(QStringLiteral("ainda não está disponível")), qPrintable(errors().first()));
 }
 
 QTEST_MAIN(FichaTecnicaTest)

@@ -3,6 +3,7 @@
 #include "DatabaseError.h"
 #include "SqliteCursor.h"
 #include "SqliteFunctions.h"
+#include "SqliteSessionTables.h"
 #include "SqliteValues.h"
 #include "Translation.h"
 
@@ -177,7 +178,8 @@ void SqliteEngine::createSystemObjects()
         "LAST_VALUE INTEGER NOT NULL DEFAULT 0, INCREMENT_BY INTEGER NOT NULL DEFAULT 1 CHECK (INCREMENT_BY <> 0));"
         "CREATE TABLE IF NOT EXISTS \"sys.routines\" (NAME TEXT PRIMARY KEY, "
         "KIND TEXT NOT NULL CHECK (KIND IN ('FUNCTION','PROCEDURE')), PARAMS TEXT NOT NULL DEFAULT '', BODY TEXT NOT NULL);"
-        "CREATE TABLE IF NOT EXISTS \"sys.roles\" (NAME TEXT PRIMARY KEY, SALT TEXT, PASSWORD_HASH TEXT);"));
+        "CREATE TABLE IF NOT EXISTS \"sys.roles\" (NAME TEXT PRIMARY KEY, SALT TEXT, PASSWORD_HASH TEXT);")
+         + SqliteSessionTables::catalogDdl());
 }
 
 void SqliteEngine::runScript(const QString &script)
@@ -198,6 +200,7 @@ void SqliteEngine::refreshCatalog()
     m_routines.clear();
     m_schemas.clear();
     m_statements.clear();
+    createSessionTables();
     EngineSql names;
     names.text = QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view') AND instr(name, '.') > 0");
     for (auto cursor = query(names, {}); cursor->next();)
@@ -223,6 +226,22 @@ void SqliteEngine::refreshCatalog()
         m_schemas.insert(info.name.section(u'.', 0, 0));
         m_routines.insert(info.name, info);
     }
+}
+
+void SqliteEngine::createSessionTables()
+{
+    if (!tableExists(QStringLiteral("sys.session_tables")))
+        return;
+    // The table before its indexes; all read before the first is created.
+    EngineSql stored;
+    stored.text = QStringLiteral("SELECT m.sql FROM \"sys.session_tables\" s JOIN sqlite_master m "
+                                 "ON lower(m.tbl_name) = lower(s.NAME) "
+                                 "WHERE m.type IN ('table', 'index') AND m.sql IS NOT NULL ORDER BY m.type DESC, m.name");
+    QStringList copies;
+    for (auto cursor = query(stored, {}); cursor->next();)
+        copies << SqliteSessionTables::temporaryCopy(cursor->value(0).toString());
+    for (const QString &copy : copies)
+        exec(copy);
 }
 
 void SqliteEngine::loadDateColumns()

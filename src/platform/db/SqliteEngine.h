@@ -12,7 +12,8 @@ namespace korva::db {
 
 // The SQLite engine on a connection that someone else opened. Oracle behaviour that
 // SQLite lacks comes from functions registered on the connection, removed again on
-// destruction; the session context lives in a temporary table of the connection.
+// destruction; the session context and the tables whose rows belong to the session
+// (SqliteSessionTables) live in temporary tables of the connection.
 class SqliteEngine : public SqlEngine {
 public:
     explicit SqliteEngine(sqlite3 *db);
@@ -53,6 +54,7 @@ private:
     void exec(const QString &sql);
     void bindAll(sqlite3_stmt *statement, const std::vector<QVariant> &binds);
     bool tableExists(const QString &name);
+    void createSessionTables();
 
     sqlite3 *m_db;
     SqliteStatementCache m_statements;

@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <stdexcept>
 
 namespace korva::test {
@@ -97,9 +98,24 @@ QList<PdfImage> PdfText::images(const QString &pdfPath)
     for (qsizetype i = 2; i < lines.size(); ++i) {
         const QStringList cells = lines[i].simplified().split(u' ');
         if (cells.size() >= 5)
-            images.append(PdfImage{cells[0].toInt(), QSize(cells[3].toInt(), cells[4].toInt())});
+            images.append(PdfImage{cells[0].toInt(), QSize(cells[3].toInt(), cells[4].toInt()), cells[2]});
     }
     return images;
+}
+
+QImage PdfText::render(const QString &pdfPath, int page, int dpi)
+{
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        throw std::runtime_error("no temporary folder for pdftoppm");
+    const QString base = dir.filePath(QStringLiteral("page"));
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), QString::number(page),
+                                     QStringLiteral("-l"), QString::number(page), QStringLiteral("-png"),
+                                     QStringLiteral("-singlefile"), pdfPath, base});
+    QImage image(base + QStringLiteral(".png"));
+    if (image.isNull())
+        throw std::runtime_error("pdftoppm wrote no page image");
+    return image.convertToFormat(QImage::Format_RGB32);
 }
 
 } // namespace korva::test

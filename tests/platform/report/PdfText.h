@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QList>
 #include <QRectF>
 #include <QSizeF>
@@ -27,6 +28,7 @@ struct PdfPage {
 struct PdfImage {
     int page = 0; // from 1
     QSize size;   // pixels
+    QString type; // "image", "smask" (the alpha of another), ...
 };
 
 // The text of a PDF as poppler's tools read it.
@@ -42,6 +44,8 @@ public:
     // Every word with its box (pdftotext -bbox), page by page.
     static QList<PdfPage> words(const QString &pdfPath);
     static QList<PdfImage> images(const QString &pdfPath);
+    // One page (from 1) as pdftoppm draws it at dpi dots per inch.
+    static QImage render(const QString &pdfPath, int page, int dpi);
 };
 
 } // namespace korva::test
