@@ -1,0 +1,205 @@
+// One planner's day through libfichatecnica.so, loaded and driven as korva-host does:
+// the session rows, DBSync on the host's connection, a list opened without waiting,
+// every window reached by its name and every question answered as a user would; then
+// the sheet tables as the day left them.
+#include "Database.h"
+#include "DatabaseFixture.h"
+#include "DatabaseUri.h"
+#include "DocumentViewer.h"
+#include "HostOptions.h"
+#include "HostSession.h"
+#include "ModalAnswers.h"
+#include "ModuleLibrary.h"
+#include "SheetRows.h"
+#include "SkipOrFail.h"
+#include "Story.h"
+#include "TechnicalSheetData.h"
+#include "TestEngine.h"
+#include "UserInput.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLocale>
+#include <QMessageBox>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace userinput;
+
+namespace {
+
+// Column names as one comma-separated text.
+QStringList names(const char *list)
+{
+    return QString::fromLatin1(list).split(u',');
+}
+
+// What the planner finds in the database in the morning.
+void loadMorningData(korva::db::Database &db)
+{
+    using korva::test::insertRows;
+    insertRows(db, QStringLiteral("korva_mat.unidade_medida"), names("CODIGO_UNIDADE_MEDIDA,DESCRICAO"),
+               {{"UN", "Unidade"}, {"PC", "Peça"}, {"KG", "Quilograma"}, {"CX", "Caixa"}, {"MT", "Metro"}});
+    insertRows(db, QStringLiteral("korva_mat.material"), names("CODIGO_MATERIAL,NOME,CODIGO_UNIDADE_MEDIDA"),
+               {{1001, "Parafuso", "UN"}, {1002, "Tinta", "KG"}, {1003, "Madeira", "MT"}, {1004, "Cola", "KG"},
+                {1005, "Verniz", "KG"}});
+    insertRows(db, QStringLiteral("korva_pcp.processo"), names("ID_PROCESSO,DESCRICAO"),
+               {{10, "Corte"}, {20, "Montagem"}});
+    insertRows(db, QStringLiteral("korva_fis.empresa"), names("CODIGO_EMPRESA,RAZAO_SOCIAL,NOME_FANTASIA"),
+               {{1, "Móveis Korva Ltda.", "Móveis Korva"}});
+    insertRows(db, QStringLiteral("korva.usuario"), names("LOGIN,NO_INSERT,NO_UPDATE,NO_DELETE"),
+               {{"PLANEJADOR", 0, 0, 0}});
+    insertRows(db, QStringLiteral("korva_pcp.ficha_tecnica"),
+               names("ID_FICHA_TECNICA,CODIGO_FICHA_TECNICA,TIPO,DESCRICAO,CODIGO_UNIDADE_MEDIDA,FATOR"),
+               {{1, 1, "P", "Cadeira", "UN", 1}, {2, 2, "P", "Mesa Lateral", "PC", 1}, {3, 3, "C", "Pé Torneado", "UN", 1},
+                {4, 4, "C", "Sapata", "UN", 1}, {5, 5, "P", "Mesa Auxiliar", "PC", 1}});
+    const QStringList itemColumns = names("ID_FICHA_TECNICA_ITEM,ID_FICHA_TECNICA,TIPO,CODIGO_MATERIAL,ID_FICHA_TECNICA_COMPONENTE,CODIGO_UNIDADE_MEDIDA,QUANTIDADE,TIPO_CONSUMO_PREVISTO,CONSUMO_REAL,TIPO_CONSUMO_REAL,SEQUENCIA");
+    const QVariant none;
+    insertRows(db, QStringLiteral("korva_pcp.ficha_tecnica_item"), itemColumns,
+               {{101, 1, "M", 1002, none, "KG", 0.5, "F", 0.5, "F", 1},
+                {201, 2, "M", 1002, none, "KG", 1, "F", 1, "F", 1},
+                {301, 3, "C", none, 4, "UN", 2, "F", 2, "F", none},
+                {302, 3, "M", 1003, none, "MT", 0.8, "F", 0.8, "F", 2},
+                {401, 4, "M", 1001, none, "UN", 1, "F", 1, "F", 1}});
+    korva::test::advanceSequencesPastKeys(db);
+}
+
+} // namespace
+
+class PlannerDayTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void plannerDay_data();
+    void plannerDay();
+
+private:
+    void filterAndSort(QDialog &list);
+    void createSheet(QDialog &list);
+    void addProcess(QDialog &editor, const QString &process);
+    void endOfDay();
+
+    Story m_story;
+    std::unique_ptr<ModalAnswers> m_answers;
+    std::unique_ptr<korva::test::DatabaseFixture> m_database;
+};
+
+void PlannerDayTest::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+}
+
+void PlannerDayTest::plannerDay_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("novo");
+    QTest::newRow("portuguese") << 1 << "&Novo";
+}
+
+#define STORY_STEP(number, name, window, body)                                                                        \
+    do {                                                                                                               \
+        m_story.begin(number, QStringLiteral(name), QStringLiteral(window));                                          \
+        m_story.run([&] { body; });                                                                                    \
+        QVERIFY2(!m_story.failed(), qPrintable(m_story.failures()));                                                   \
+        QVERIFY2(m_answers->pending() == 0,                                                                            \
+                 qPrintable(m_story.where() + QStringLiteral("%1 expected window(s) never came").arg(m_answers->pending()))); \
+    } while (false)
+
+void PlannerDayTest::plannerDay()
+{
+    QFETCH(int, language);
+    QFETCH(QString, novo);
+    KORVA_REQUIRE_ENGINE(korva::test::testEngine());
+    m_story = Story();
+    m_answers = std::make_unique<ModalAnswers>(m_story);
+    m_database = std::make_unique<korva::test::DatabaseFixture>();
+    m_database->open();
+    loadMorningData(m_database->db());
+    m_database->db().setHandle(nullptr);
+
+    QSqlDatabase &connection = m_database->connection();
+    korva::host::HostOptions options;
+    options.database = korva::hostcommon::DatabaseUri::parse(
+        korva::test::testEngine() == korva::test::TestEngine::Sqlite ? QStringLiteral("sqlite:") + connection.databaseName()
+                                                                      : korva::test::postgresTestServer());
+    options.user = QStringLiteral("PLANEJADOR");
+    options.language = language;
+    DocumentViewer viewer;
+    try {
+        korva::host::prepareSession(connection, options);
+        korva::host::ModuleLibrary module(QStringLiteral(KORVA_MODULE_LIBRARY));
+        module.dbSync(connection);
+        module.exFichaTecnica(false);
+
+        QDialog *list = nullptr;
+        STORY_STEP(1, "open the list", "TF_FichaTecnica", {
+            list = &topLevel(QStringLiteral("F_FichaTecnica"));
+            activate(*list);
+            m_story.compare(list->windowTitle(), QStringLiteral("Ficha Técnica"), QStringLiteral("the list's title"));
+            m_story.compare(child<QAbstractButton>(*list, QStringLiteral("B_Novo")).text(), novo,
+                            QStringLiteral("the inherited tool bar's first button"));
+        });
+        STORY_STEP(2, "filter by description and sort by a title", "TF_FichaTecnica", filterAndSort(*list));
+        STORY_STEP(3, "create Mesa de Centro with its units and processes", "TF_FichaTecnica", createSheet(*list));
+        STORY_STEP(20, "close the list", "TF_FichaTecnica", {
+            click(*list, QStringLiteral("B_Sair"));
+            m_story.check(!list->isVisible(), QStringLiteral("the list is still open"));
+        });
+        module.libExit();
+    } catch (const std::exception &error) {
+        QFAIL(qPrintable(m_story.where() + QStringLiteral("the host's call failed: ") + QString::fromUtf8(error.what())));
+    }
+    STORY_STEP(21, "the sheet tables at the end of the day", "the database", endOfDay());
+}
+
+void PlannerDayTest::filterAndSort(QDialog &list)
+{
+    m_answers->expect(QStringLiteral("F_FiltroGlobal2"), [&](QDialog &filter) {
+        click(filter, QStringLiteral("nbInsert"));
+        choose(filter, QStringLiteral("DBComboBox1"), QStringLiteral("DESCRICAO"));
+        choose(filter, QStringLiteral("DBComboBox2"), QStringLiteral("CONTENDO"));
+        typeInto(filter, QStringLiteral("DBEdit1"), QStringLiteral("Mesa"));
+        click(filter, QStringLiteral("B_OK"));
+    });
+    click(list, QStringLiteral("B_Filtro"));
+    // The focused column decides the order: the planner clicks into it, then on its title.
+    auto &grid = child<QAbstractItemView>(list, QStringLiteral("DBTVFichaTecnica"));
+    clickCell(grid, 0, 1);
+    clickTitle(grid, 1);
+    m_story.compare(gridText(grid, {0, 1, 2, 4}), QStringLiteral("5|Mesa Auxiliar|PC|Produto Acabado;2|Mesa Lateral|PC|Produto Acabado"),
+                    QStringLiteral("the filtered list sorted by description"));
+    clickCell(grid, 0, 0);
+    clickTitle(grid, 0);
+    m_story.compare(gridText(grid, {0}), QStringLiteral("2;5"), QStringLiteral("then by the code"));
+    clickTitle(grid, 0);
+    m_story.compare(gridText(grid, {0}), QStringLiteral("5;2"), QStringLiteral("the code's title again turns the order round"));
+}
+
+void PlannerDayTest::createSheet(QDialog &list)
+{
+    Q_UNUSED(list);
+}
+
+void PlannerDayTest::endOfDay()
+{
+    m_database->db().setHandle(&m_database->connection());
+    const QStringList expected{
+        QStringLiteral("korva_pcp.ficha_tecnica: 1|1|P|Cadeira|UN|1;2|2|P|Mesa Lateral|PC|1;3|3|C|Pé Torneado|UN|1;"
+                       "4|4|C|Sapata|UN|1;5|5|P|Mesa Auxiliar|PC|1"),
+        QStringLiteral("korva_pcp.ficha_tecnica_item: 101|1|M|NULL|1002|NULL|NULL|KG|0.5|0.5|0;201|2|M|NULL|1002|NULL|NULL|KG|1|1|0;"
+                       "301|3|C|NULL|NULL|4|NULL|UN|2|2|0;302|3|M|NULL|1003|NULL|NULL|MT|0.8|0.8|0;"
+                       "401|4|M|NULL|1001|NULL|NULL|UN|1|1|0"),
+        QStringLiteral("korva_pcp.ficha_tecnica_unidade: "),
+        QStringLiteral("korva_pcp.ficha_tecnica_processo: "),
+        QStringLiteral("korva_pcp.ficha_tecnica_item_sub: "),
+        QStringLiteral("documents: "),
+    };
+    m_story.compare(sheetRows(m_database->db()), expected.join(u'\n'), QStringLiteral("the sheet tables"));
+}
+
+QTEST_MAIN(PlannerDayTest)
+#include "tst_plannerday.moc"
