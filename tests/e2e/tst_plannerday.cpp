@@ -97,7 +97,10 @@ void PlannerDayTest::plannerDay_data()
 {
     QTest::addColumn<int>("language");
     QTest::addColumn<QString>("novo");
-    QTest::newRow("portuguese") << 1 << "&Novo";
+    QTest::addColumn<QString>("sair");
+    QTest::newRow("portuguese") << 1 << "&Novo" << "&Sair";
+    QTest::newRow("spanish") << 2 << "&Nuevo" << "&Salir";
+    QTest::newRow("english") << 3 << "&New" << "E&xit";
 }
 
 #define STORY_STEP(number, name, window, body)                                                                        \
@@ -113,6 +116,7 @@ void PlannerDayTest::plannerDay()
 {
     QFETCH(int, language);
     QFETCH(QString, novo);
+    QFETCH(QString, sair);
     KORVA_REQUIRE_ENGINE(korva::test::testEngine());
     m_story = Story();
     m_answers = std::make_unique<ModalAnswers>(m_story);
@@ -142,6 +146,14 @@ void PlannerDayTest::plannerDay()
             m_story.compare(list->windowTitle(), QStringLiteral("Ficha Técnica"), QStringLiteral("the list's title"));
             m_story.compare(child<QAbstractButton>(*list, QStringLiteral("B_Novo")).text(), novo,
                             QStringLiteral("the inherited tool bar's first button"));
+            m_story.compare(child<QAbstractButton>(*list, QStringLiteral("B_Sair")).text(), sair,
+                            QStringLiteral("the inherited tool bar's exit button"));
+            // The pop-up menu's entries have Portuguese captions only.
+            m_story.compare(child<QAction>(*list, QStringLiteral("Novo1")).text(), QStringLiteral("&Novo"),
+                            QStringLiteral("the inherited menu's first entry"));
+            // The sheet list's own texts are Portuguese in every language.
+            m_story.compare(child<QAbstractButton>(*list, QStringLiteral("btnManutencao")).text(),
+                            QStringLiteral("&Manutenção"), QStringLiteral("the list's own button"));
         });
         STORY_STEP(2, "filter by description and sort by a title", "TF_FichaTecnica", filterAndSort(*list));
         STORY_STEP(3, "create Mesa de Centro with its units and processes", "TF_FichaTecnica", createSheet(*list));
