@@ -193,7 +193,39 @@ void PlannerDayTest::filterAndSort(QDialog &list)
 
 void PlannerDayTest::createSheet(QDialog &list)
 {
-    Q_UNUSED(list);
+    m_answers->expect(QStringLiteral("F_FichaTecnicaDetalhe"), [&](QDialog &editor) {
+        typeInto(editor, QStringLiteral("DBEditDescricao"), QStringLiteral("Mesa de Centro"));
+        typeInto(editor, QStringLiteral("DBEditUnidade"), QStringLiteral("PC"));
+        typeInto(editor, QStringLiteral("DBEditFator"), QStringLiteral("1"));
+        auto &tabs = child<QTabWidget>(editor, QStringLiteral("PageControl1"));
+        tabs.setCurrentWidget(&child(editor, QStringLiteral("TabUnidades")));
+        auto &units = child<QAbstractItemView>(editor, QStringLiteral("DBGrid2"));
+        units.setFocus();
+        pressKey(units, Qt::Key_Insert);
+        setCell(units, 0, 0, QStringLiteral("CX"));
+        setCell(units, 0, 2, QStringLiteral("4"));
+        clickCell(units, 0, 2);
+        clickCell(units, 0, 0);
+        m_story.compare(gridText(units, {0, 1, 2}), QStringLiteral("CX|Caixa|4,0000"), QStringLiteral("the alternative unit"));
+        tabs.setCurrentWidget(&child(editor, QStringLiteral("TabProcessos")));
+        addProcess(editor, QStringLiteral("20"));
+        addProcess(editor, QStringLiteral("10"));
+        // The processes' statement has no order of its own.
+        QStringList processes = gridText(child<QAbstractItemView>(editor, QStringLiteral("DBGrid3")), {2, 0, 1}).split(u';');
+        processes.sort();
+        m_story.compare(processes.join(u';'), QStringLiteral("1|20|Montagem;2|10|Corte"), QStringLiteral("the processes"));
+        click(editor, QStringLiteral("B_Grava"));
+    });
+    click(list, QStringLiteral("B_Novo"));
+}
+
+void PlannerDayTest::addProcess(QDialog &editor, const QString &process)
+{
+    m_answers->expect(QStringLiteral("F_FichaTecnicaDetalheProcesso"), [&](QDialog &processEditor) {
+        typeInto(processEditor, QStringLiteral("DBEdit1"), process);
+        click(processEditor, QStringLiteral("B_Grava"));
+    });
+    click(editor, QStringLiteral("b_AdicionaProcesso"));
 }
 
 void PlannerDayTest::endOfDay()
@@ -201,12 +233,12 @@ void PlannerDayTest::endOfDay()
     m_database->db().setHandle(&m_database->connection());
     const QStringList expected{
         QStringLiteral("korva_pcp.ficha_tecnica: 1|1|P|Cadeira|UN|1;2|2|P|Mesa Lateral|PC|1;3|3|C|Pé Torneado|UN|1;"
-                       "4|4|C|Sapata|UN|1;5|5|P|Mesa Auxiliar|PC|1"),
+                       "4|4|C|Sapata|UN|1;5|5|P|Mesa Auxiliar|PC|1;7|7|P|Mesa de Centro|PC|1"),
         QStringLiteral("korva_pcp.ficha_tecnica_item: 101|1|M|NULL|1002|NULL|NULL|KG|0.5|0.5|0;201|2|M|NULL|1002|NULL|NULL|KG|1|1|0;"
                        "301|3|C|NULL|NULL|4|NULL|UN|2|2|0;302|3|M|NULL|1003|NULL|NULL|MT|0.8|0.8|0;"
                        "401|4|M|NULL|1001|NULL|NULL|UN|1|1|0"),
-        QStringLiteral("korva_pcp.ficha_tecnica_unidade: "),
-        QStringLiteral("korva_pcp.ficha_tecnica_processo: "),
+        QStringLiteral("korva_pcp.ficha_tecnica_unidade: 2|7|CX|4"),
+        QStringLiteral("korva_pcp.ficha_tecnica_processo: 2|7|20|1;3|7|10|2"),
         QStringLiteral("korva_pcp.ficha_tecnica_item_sub: "),
         QStringLiteral("documents: "),
     };
