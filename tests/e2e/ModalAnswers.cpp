@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -15,6 +18,20 @@ QString windowName(const QDialog &dialog)
 {
     const QString className = QString::fromLatin1(dialog.metaObject()->className());
     return className.mid(className.lastIndexOf(u':') + 1) + u' ' + dialog.objectName();
+}
+
+// What a window says: the texts of its labels and text boxes.
+QString shownTexts(const QDialog &dialog)
+{
+    QStringList texts;
+    for (const QLabel *label : dialog.findChildren<QLabel *>())
+        if (!label->text().isEmpty())
+            texts << label->text();
+    for (const QPlainTextEdit *box : dialog.findChildren<QPlainTextEdit *>())
+        texts << box->toPlainText();
+    for (const QTextEdit *box : dialog.findChildren<QTextEdit *>())
+        texts << box->toPlainText();
+    return texts.join(QStringLiteral(" | "));
 }
 
 } // namespace
@@ -58,7 +75,7 @@ void ModalAnswers::answer(QDialog *dialog, const Expected &expected)
     QPointer<QDialog> guard(dialog);
     const QString name = windowName(*dialog);
     if (!expected.action) {
-        m_story.fail(QStringLiteral("unexpected window %1 (%2)").arg(name, dialog->windowTitle()));
+        m_story.fail(QStringLiteral("unexpected window %1 (%2): %3").arg(name, dialog->windowTitle(), shownTexts(*dialog)));
     } else if (dialog->objectName() != expected.objectName) {
         m_story.fail(QStringLiteral("window %1 came where %2 was expected").arg(name, expected.objectName));
     } else {

@@ -1,5 +1,6 @@
 #include "Story.h"
 
+#include <QDebug>
 #include <exception>
 
 void Story::begin(int number, const QString &name, const QString &window)
@@ -17,6 +18,8 @@ QString Story::where() const
 void Story::fail(const QString &what)
 {
     m_failures << where() + what;
+    // Shown at once too: a fault inside a window can keep the story from ending.
+    qWarning().noquote() << m_failures.last();
 }
 
 void Story::check(bool condition, const QString &what)

@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QRadioButton>
+#include <QTreeWidget>
 #include <QDialog>
 #include <QHeaderView>
 #include <QTableView>
@@ -54,6 +56,26 @@ void typeText(QWidget &widget, const QString &text)
         else
             QTest::sendKeyEvent(QTest::Click, &widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
     }
+}
+
+void clickChoice(const QWidget &window, const QString &groupName, const QString &text)
+{
+    for (QRadioButton *choice : child(window, groupName).findChildren<QRadioButton *>())
+        if (choice->text() == text) {
+            choice->click();
+            return;
+        }
+    throw std::runtime_error(("the radio group " + groupName + " has no choice " + text).toStdString());
+}
+
+void clickNode(const QWidget &window, const QString &treeName, const QString &text)
+{
+    auto &tree = child<QTreeWidget>(window, treeName);
+    const QList<QTreeWidgetItem *> found = tree.findItems(text, Qt::MatchExactly | Qt::MatchRecursive, 0);
+    if (found.size() != 1)
+        throw std::runtime_error(("the tree " + treeName + " has " + QString::number(found.size()) + " nodes " + text).toStdString());
+    tree.scrollToItem(found.first());
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, tree.visualItemRect(found.first()).center());
 }
 
 void choose(const QWidget &window, const QString &comboName, const QString &text)

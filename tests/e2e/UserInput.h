@@ -27,6 +27,10 @@ void click(const QWidget &window, const QString &buttonName);
 void trigger(const QWidget &window, const QString &actionName);
 // Clicks into the edit box, replaces its text, and leaves it with Tab.
 void typeInto(const QWidget &window, const QString &editName, const QString &text);
+// Clicks the choice captioned `text` of a radio group.
+void clickChoice(const QWidget &window, const QString &groupName, const QString &text);
+// Clicks the node of a tree whose first cell reads `text`.
+void clickNode(const QWidget &window, const QString &treeName, const QString &text);
 // Picks an entry of a drop-down list with the arrow keys.
 void choose(const QWidget &window, const QString &comboName, const QString &text);
 void typeText(QWidget &widget, const QString &text);

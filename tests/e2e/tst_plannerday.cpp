@@ -81,6 +81,8 @@ private:
     void filterAndSort(QDialog &list);
     void createSheet(QDialog &list);
     void addProcess(QDialog &editor, const QString &process);
+    void addGroup(QDialog &list);
+    void addMaterial(QDialog &editor, const QString &code, const QString &quantity);
     void endOfDay();
 
     Story m_story;
@@ -157,6 +159,7 @@ void PlannerDayTest::plannerDay()
         });
         STORY_STEP(2, "filter by description and sort by a title", "TF_FichaTecnica", filterAndSort(*list));
         STORY_STEP(3, "create Mesa de Centro with its units and processes", "TF_FichaTecnica", createSheet(*list));
+        STORY_STEP(4, "add the group Estrutura with two materials", "TF_FichaTecnica", addGroup(*list));
         STORY_STEP(20, "close the list", "TF_FichaTecnica", {
             click(*list, QStringLiteral("B_Sair"));
             m_story.check(!list->isVisible(), QStringLiteral("the list is still open"));
@@ -228,6 +231,35 @@ void PlannerDayTest::addProcess(QDialog &editor, const QString &process)
     click(editor, QStringLiteral("b_AdicionaProcesso"));
 }
 
+void PlannerDayTest::addGroup(QDialog &list)
+{
+    m_answers->expect(QStringLiteral("F_FichaTecnicaDetalhe"), [&](QDialog &editor) {
+        m_answers->expect(QStringLiteral("F_FichaTecnicaDetalheItem"), [&](QDialog &item) {
+            clickChoice(item, QStringLiteral("KestilDBRadioGroup1"), QStringLiteral("Grupo"));
+            typeInto(item, QStringLiteral("DBEdit1"), QStringLiteral("Estrutura"));
+            click(item, QStringLiteral("B_Grava"));
+        });
+        click(editor, QStringLiteral("b_AdicionaItem"));
+        clickNode(editor, QStringLiteral("TreeList1"), QStringLiteral("Estrutura"));
+        addMaterial(editor, QStringLiteral("1003"), QStringLiteral("2"));
+        clickNode(editor, QStringLiteral("TreeList1"), QStringLiteral("Estrutura"));
+        addMaterial(editor, QStringLiteral("1001"), QStringLiteral("8"));
+        click(editor, QStringLiteral("B_Sair"));
+    });
+    click(list, QStringLiteral("B_Altera"));
+}
+
+void PlannerDayTest::addMaterial(QDialog &editor, const QString &code, const QString &quantity)
+{
+    m_answers->expect(QStringLiteral("F_FichaTecnicaDetalheItem"), [&](QDialog &item) {
+        typeInto(item, QStringLiteral("DBEdit1"), code);
+        typeInto(item, QStringLiteral("DBEditQuantidade"), quantity);
+        typeInto(item, QStringLiteral("DBEditConsumoReal"), quantity);
+        click(item, QStringLiteral("B_Grava"));
+    });
+    click(editor, QStringLiteral("b_AdicionaItem"));
+}
+
 void PlannerDayTest::endOfDay()
 {
     m_database->db().setHandle(&m_database->connection());
@@ -236,7 +268,8 @@ void PlannerDayTest::endOfDay()
                        "4|4|C|Sapata|UN|1;5|5|P|Mesa Auxiliar|PC|1;7|7|P|Mesa de Centro|PC|1"),
         QStringLiteral("korva_pcp.ficha_tecnica_item: 101|1|M|NULL|1002|NULL|NULL|KG|0.5|0.5|0;201|2|M|NULL|1002|NULL|NULL|KG|1|1|0;"
                        "301|3|C|NULL|NULL|4|NULL|UN|2|2|0;302|3|M|NULL|1003|NULL|NULL|MT|0.8|0.8|0;"
-                       "401|4|M|NULL|1001|NULL|NULL|UN|1|1|0"),
+                       "401|4|M|NULL|1001|NULL|NULL|UN|1|1|0;403|7|G|NULL|NULL|NULL|Estrutura|NULL|0|0|0;"
+                       "404|7|M|403|1003|NULL|NULL|MT|2|2|0;405|7|M|403|1001|NULL|NULL|UN|8|8|0"),
         QStringLiteral("korva_pcp.ficha_tecnica_unidade: 2|7|CX|4"),
         QStringLiteral("korva_pcp.ficha_tecnica_processo: 2|7|20|1;3|7|10|2"),
         QStringLiteral("korva_pcp.ficha_tecnica_item_sub: "),
