@@ -1,0 +1,93 @@
+#include "ModalAnswers.h"
+
+#include "Story.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+QString windowName(const QDialog &dialog)
+{
+    const QString className = QString::fromLatin1(dialog.metaObject()->className());
+    return className.mid(className.lastIndexOf(u':') + 1) + u' ' + dialog.objectName();
+}
+
+// What a window says: the texts of its labels and text boxes.
+QString shownTexts(const QDialog &dialog)
+{
+    QStringList texts;
+    for (const QLabel *label : dialog.findChildren<QLabel *>())
+        if (!label->text().isEmpty())
+            texts << label->text();
+    for (const QPlainTextEdit *box : dialog.findChildren<QPlainTextEdit *>())
+        texts << box->toPlainText();
+    for (const QTextEdit *box : dialog.findChildren<QTextEdit *>())
+        texts << box->toPlainText();
+    return texts.join(QStringLiteral(" | "));
+}
+
+} // namespace
+
+ModalAnswers::ModalAnswers(Story &story) : m_story(story)
+{
+    qApp->installEventFilter(this);
+}
+
+ModalAnswers::~ModalAnswers()
+{
+    qApp->removeEventFilter(this);
+}
+
+void ModalAnswers::expect(const QString &objectName, Action action)
+{
+    m_expected.push_back({objectName, std::move(action)});
+}
+
+bool ModalAnswers::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *dialog = event->type() == QEvent::Show ? qobject_cast<QDialog *>(watched) : nullptr;
+    if (!dialog || !dialog->isModal() || !dialog->isWindow())
+        return false;
+    Expected next;
+    if (!m_expected.empty()) {
+        next = std::move(m_expected.front());
+        m_expected.pop_front();
+    }
+    // The action runs once the window's own loop is up.
+    QPointer<QDialog> guard(dialog);
+    QTimer::singleShot(0, dialog, [this, guard, next] {
+        if (guard)
+            answer(guard, next);
+    });
+    return false;
+}
+
+void ModalAnswers::answer(QDialog *dialog, const Expected &expected)
+{
+    QPointer<QDialog> guard(dialog);
+    const QString name = windowName(*dialog);
+    if (!expected.action) {
+        m_story.fail(QStringLiteral("unexpected window %1 (%2): %3").arg(name, dialog->windowTitle(), shownTexts(*dialog)));
+    } else if (dialog->objectName() != expected.objectName) {
+        m_story.fail(QStringLiteral("window %1 came where %2 was expected").arg(name, expected.objectName));
+    } else {
+        m_story.enter(name);
+        QApplication::setActiveWindow(dialog);
+        if (!QTest::qWaitForWindowActive(dialog))
+            m_story.fail(QStringLiteral("the window did not become active"));
+        m_story.run([&] { expected.action(*dialog); });
+        m_story.leave();
+        if (guard && guard->isVisible())
+            m_story.fail(QStringLiteral("window %1 was left open").arg(name));
+    }
+    if (guard && guard->isVisible())
+        guard->reject();
+}

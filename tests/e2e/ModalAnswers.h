@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <deque>
+#include <functional>
+
+class QDialog;
+class Story;
+
+// Answers the module's modal windows as a user does. The module runs inside the
+// library with its own window services, so its message boxes, file dialogs and
+// editors are real modal loops: each expected window, once it is up, gets the next
+// scripted action inside its loop. A window that comes unexpected, or differs from
+// the one expected, is a fault of the story and is closed so that nothing hangs; so
+// is a window the action leaves open.
+class ModalAnswers : public QObject {
+public:
+    using Action = std::function<void(QDialog &)>;
+
+    explicit ModalAnswers(Story &story);
+    ~ModalAnswers() override;
+
+    // objectName: of the window expected next (message boxes are "MessageBox").
+    void expect(const QString &objectName, Action action);
+    int pending() const { return int(m_expected.size()); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Expected {
+        QString objectName;
+        Action action;
+    };
+    void answer(QDialog *dialog, const Expected &expected);
+
+    Story &m_story;
+    std::deque<Expected> m_expected;
+};

@@ -1,0 +1,282 @@
+// One planner's day through libfichatecnica.so, loaded and driven as korva-host does:
+// the session rows, DBSync on the host's connection, a list opened without waiting,
+// every window reached by its name and every question answered as a user would; then
+// the sheet tables as the day left them.
+#include "Database.h"
+#include "DatabaseFixture.h"
+#include "DatabaseUri.h"
+#include "DocumentViewer.h"
+#include "HostOptions.h"
+#include "HostSession.h"
+#include "ModalAnswers.h"
+#include "ModuleLibrary.h"
+#include "SheetRows.h"
+#include "SkipOrFail.h"
+#include "Story.h"
+#include "TechnicalSheetData.h"
+#include "TestEngine.h"
+#include "UserInput.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLocale>
+#include <QMessageBox>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace userinput;
+
+namespace {
+
+// Column names as one comma-separated text.
+QStringList names(const char *list)
+{
+    return QString::fromLatin1(list).split(u',');
+}
+
+// What the planner finds in the database in the morning.
+void loadMorningData(korva::db::Database &db)
+{
+    using korva::test::insertRows;
+    insertRows(db, QStringLiteral("korva_mat.unidade_medida"), names("CODIGO_UNIDADE_MEDIDA,DESCRICAO"),
+               {{"UN", "Unidade"}, {"PC", "Peça"}, {"KG", "Quilograma"}, {"CX", "Caixa"}, {"MT", "Metro"}});
+    insertRows(db, QStringLiteral("korva_mat.material"), names("CODIGO_MATERIAL,NOME,CODIGO_UNIDADE_MEDIDA"),
+               {{1001, "Parafuso", "UN"}, {1002, "Tinta", "KG"}, {1003, "Madeira", "MT"}, {1004, "Cola", "KG"},
+                {1005, "Verniz", "KG"}});
+    insertRows(db, QStringLiteral("korva_pcp.processo"), names("ID_PROCESSO,DESCRICAO"),
+               {{10, "Corte"}, {20, "Montagem"}});
+    insertRows(db, QStringLiteral("korva_fis.empresa"), names("CODIGO_EMPRESA,RAZAO_SOCIAL,NOME_FANTASIA"),
+               {{1, "Móveis Korva Ltda.", "Móveis Korva"}});
+    insertRows(db, QStringLiteral("korva.usuario"), names("LOGIN,NO_INSERT,NO_UPDATE,NO_DELETE"),
+               {{"PLANEJADOR", 0, 0, 0}});
+    insertRows(db, QStringLiteral("korva_pcp.ficha_tecnica"),
+               names("ID_FICHA_TECNICA,CODIGO_FICHA_TECNICA,TIPO,DESCRICAO,CODIGO_UNIDADE_MEDIDA,FATOR"),
+               {{1, 1, "P", "Cadeira", "UN", 1}, {2, 2, "P", "Mesa Lateral", "PC", 1}, {3, 3, "C", "Pé Torneado", "UN", 1},
+                {4, 4, "C", "Sapata", "UN", 1}, {5, 5, "P", "Mesa Auxiliar", "PC", 1}});
+    const QStringList itemColumns = names("ID_FICHA_TECNICA_ITEM,ID_FICHA_TECNICA,TIPO,CODIGO_MATERIAL,ID_FICHA_TECNICA_COMPONENTE,CODIGO_UNIDADE_MEDIDA,QUANTIDADE,TIPO_CONSUMO_PREVISTO,CONSUMO_REAL,TIPO_CONSUMO_REAL,SEQUENCIA");
+    const QVariant none;
+    insertRows(db, QStringLiteral("korva_pcp.ficha_tecnica_item"), itemColumns,
+               {{101, 1, "M", 1002, none, "KG", 0.5, "F", 0.5, "F", 1},
+                {201, 2, "M", 1002, none, "KG", 1, "F", 1, "F", 1},
+                {301, 3, "C", none, 4, "UN", 2, "F", 2, "F", none},
+                {302, 3, "M", 1003, none, "MT", 0.8, "F", 0.8, "F", 2},
+                {401, 4, "M", 1001, none, "UN", 1, "F", 1, "F", 1}});
+    korva::test::advanceSequencesPastKeys(db);
+}
+
+} // namespace
+
+class PlannerDayTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void plannerDay_data();
+    void plannerDay();
+
+private:
+    void filterAndSort(QDialog &list);
+    void createSheet(QDialog &list);
+    void addProcess(QDialog &editor, const QString &process);
+    void addGroup(QDialog &list);
+    void addMaterial(QDialog &editor, const QString &code, const QString &quantity);
+    void endOfDay();
+
+    Story m_story;
+    std::unique_ptr<ModalAnswers> m_answers;
+    std::unique_ptr<korva::test::DatabaseFixture> m_database;
+};
+
+void PlannerDayTest::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+}
+
+void PlannerDayTest::plannerDay_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("novo");
+    QTest::addColumn<QString>("sair");
+    QTest::newRow("portuguese") << 1 << "&Novo" << "&Sair";
+    QTest::newRow("spanish") << 2 << "&Nuevo" << "&Salir";
+    QTest::newRow("english") << 3 << "&New" << "E&xit";
+}
+
+#define STORY_STEP(number, name, window, body)                                                                        \
+    do {                                                                                                               \
+        m_story.begin(number, QStringLiteral(name), QStringLiteral(window));                                          \
+        m_story.run([&] { body; });                                                                                    \
+        QVERIFY2(!m_story.failed(), qPrintable(m_story.failures()));                                                   \
+        QVERIFY2(m_answers->pending() == 0,                                                                            \
+                 qPrintable(m_story.where() + QStringLiteral("%1 expected window(s) never came").arg(m_answers->pending()))); \
+    } while (false)
+
+void PlannerDayTest::plannerDay()
+{
+    QFETCH(int, language);
+    QFETCH(QString, novo);
+    QFETCH(QString, sair);
+    KORVA_REQUIRE_ENGINE(korva::test::testEngine());
+    m_story = Story();
+    m_answers = std::make_unique<ModalAnswers>(m_story);
+    m_database = std::make_unique<korva::test::DatabaseFixture>();
+    m_database->open();
+    loadMorningData(m_database->db());
+    m_database->db().setHandle(nullptr);
+
+    QSqlDatabase &connection = m_database->connection();
+    korva::host::HostOptions options;
+    options.database = korva::hostcommon::DatabaseUri::parse(
+        korva::test::testEngine() == korva::test::TestEngine::Sqlite ? QStringLiteral("sqlite:") + connection.databaseName()
+                                                                      : korva::test::postgresTestServer());
+    options.user = QStringLiteral("PLANEJADOR");
+    options.language = language;
+    DocumentViewer viewer;
+    try {
+        korva::host::prepareSession(connection, options);
+        korva::host::ModuleLibrary module(QStringLiteral(KORVA_MODULE_LIBRARY));
+        module.dbSync(connection);
+        module.exFichaTecnica(false);
+
+        QDialog *list = nullptr;
+        STORY_STEP(1, "open the list", "TF_FichaTecnica", {
+            list = &topLevel(QStringLiteral("F_FichaTecnica"));
+            activate(*list);
+            m_story.compare(list->windowTitle(), QStringLiteral("Ficha Técnica"), QStringLiteral("the list's title"));
+            m_story.compare(child<QAbstractButton>(*list, QStringLiteral("B_Novo")).text(), novo,
+                            QStringLiteral("the inherited tool bar's first button"));
+            m_story.compare(child<QAbstractButton>(*list, QStringLiteral("B_Sair")).text(), sair,
+                            QStringLiteral("the inherited tool bar's exit button"));
+            // The pop-up menu's entries have Portuguese captions only.
+            m_story.compare(child<QAction>(*list, QStringLiteral("Novo1")).text(), QStringLiteral("&Novo"),
+                            QStringLiteral("the inherited menu's first entry"));
+            // The sheet list's own texts are Portuguese in every language.
+            m_story.compare(child<QAbstractButton>(*list, QStringLiteral("btnManutencao")).text(),
+                            QStringLiteral("&Manutenção"), QStringLiteral("the list's own button"));
+        });
+        STORY_STEP(2, "filter by description and sort by a title", "TF_FichaTecnica", filterAndSort(*list));
+        STORY_STEP(3, "create Mesa de Centro with its units and processes", "TF_FichaTecnica", createSheet(*list));
+        STORY_STEP(4, "add the group Estrutura with two materials", "TF_FichaTecnica", addGroup(*list));
+        STORY_STEP(20, "close the list", "TF_FichaTecnica", {
+            click(*list, QStringLiteral("B_Sair"));
+            m_story.check(!list->isVisible(), QStringLiteral("the list is still open"));
+        });
+        module.libExit();
+    } catch (const std::exception &error) {
+        QFAIL(qPrintable(m_story.where() + QStringLiteral("the host's call failed: ") + QString::fromUtf8(error.what())));
+    }
+    STORY_STEP(21, "the sheet tables at the end of the day", "the database", endOfDay());
+}
+
+void PlannerDayTest::filterAndSort(QDialog &list)
+{
+    m_answers->expect(QStringLiteral("F_FiltroGlobal2"), [&](QDialog &filter) {
+        click(filter, QStringLiteral("nbInsert"));
+        choose(filter, QStringLiteral("DBComboBox1"), QStringLiteral("DESCRICAO"));
+        choose(filter, QStringLiteral("DBComboBox2"), QStringLiteral("CONTENDO"));
+        typeInto(filter, QStringLiteral("DBEdit1"), QStringLiteral("Mesa"));
+        click(filter, QStringLiteral("B_OK"));
+    });
+    click(list, QStringLiteral("B_Filtro"));
+    // The focused column decides the order: the planner clicks into it, then on its title.
+    auto &grid = child<QAbstractItemView>(list, QStringLiteral("DBTVFichaTecnica"));
+    clickCell(grid, 0, 1);
+    clickTitle(grid, 1);
+    m_story.compare(gridText(grid, {0, 1, 2, 4}), QStringLiteral("5|Mesa Auxiliar|PC|Produto Acabado;2|Mesa Lateral|PC|Produto Acabado"),
+                    QStringLiteral("the filtered list sorted by description"));
+    clickCell(grid, 0, 0);
+    clickTitle(grid, 0);
+    m_story.compare(gridText(grid, {0}), QStringLiteral("2;5"), QStringLiteral("then by the code"));
+    clickTitle(grid, 0);
+    m_story.compare(gridText(grid, {0}), QStringLiteral("5;2"), QStringLiteral("the code's title again turns the order round"));
+}
+
+void PlannerDayTest::createSheet(QDialog &list)
+{
+    m_answers->expect(QStringLiteral("F_FichaTecnicaDetalhe"), [&](QDialog &editor) {
+        typeInto(editor, QStringLiteral("DBEditDescricao"), QStringLiteral("Mesa de Centro"));
+        typeInto(editor, QStringLiteral("DBEditUnidade"), QStringLiteral("PC"));
+        typeInto(editor, QStringLiteral("DBEditFator"), QStringLiteral("1"));
+        auto &tabs = child<QTabWidget>(editor, QStringLiteral("PageControl1"));
+        tabs.setCurrentWidget(&child(editor, QStringLiteral("TabUnidades")));
+        auto &units = child<QAbstractItemView>(editor, QStringLiteral("DBGrid2"));
+        units.setFocus();
+        pressKey(units, Qt::Key_Insert);
+        setCell(units, 0, 0, QStringLiteral("CX"));
+        setCell(units, 0, 2, QStringLiteral("4"));
+        clickCell(units, 0, 2);
+        clickCell(units, 0, 0);
+        m_story.compare(gridText(units, {0, 1, 2}), QStringLiteral("CX|Caixa|4,0000"), QStringLiteral("the alternative unit"));
+        tabs.setCurrentWidget(&child(editor, QStringLiteral("TabProcessos")));
+        addProcess(editor, QStringLiteral("20"));
+        addProcess(editor, QStringLiteral("10"));
+        // The processes' statement has no order of its own.
+        QStringList processes = gridText(child<QAbstractItemView>(editor, QStringLiteral("DBGrid3")), {2, 0, 1}).split(u';');
+        processes.sort();
+        m_story.compare(processes.join(u';'), QStringLiteral("1|20|Montagem;2|10|Corte"), QStringLiteral("the processes"));
+        click(editor, QStringLiteral("B_Grava"));
+    });
+    click(list, QStringLiteral("B_Novo"));
+}
+
+void PlannerDayTest::addProcess(QDialog &editor, const QString &process)
+{
+    m_answers->expect(QStringLiteral("F_FichaTecnicaDetalheProcesso"), [&](QDialog &processEditor) {
+        typeInto(processEditor, QStringLiteral("DBEdit1"), process);
+        click(processEditor, QStringLiteral("B_Grava"));
+    });
+    click(editor, QStringLiteral("b_AdicionaProcesso"));
+}
+
+void PlannerDayTest::addGroup(QDialog &list)
+{
+    m_answers->expect(QStringLiteral("F_FichaTecnicaDetalhe"), [&](QDialog &editor) {
+        m_answers->expect(QStringLiteral("F_FichaTecnicaDetalheItem"), [&](QDialog &item) {
+            clickChoice(item, QStringLiteral("KestilDBRadioGroup1"), QStringLiteral("Grupo"));
+            typeInto(item, QStringLiteral("DBEdit1"), QStringLiteral("Estrutura"));
+            click(item, QStringLiteral("B_Grava"));
+        });
+        click(editor, QStringLiteral("b_AdicionaItem"));
+        clickNode(editor, QStringLiteral("TreeList1"), QStringLiteral("Estrutura"));
+        addMaterial(editor, QStringLiteral("1003"), QStringLiteral("2"));
+        clickNode(editor, QStringLiteral("TreeList1"), QStringLiteral("Estrutura"));
+        addMaterial(editor, QStringLiteral("1001"), QStringLiteral("8"));
+        click(editor, QStringLiteral("B_Sair"));
+    });
+    click(list, QStringLiteral("B_Altera"));
+}
+
+void PlannerDayTest::addMaterial(QDialog &editor, const QString &code, const QString &quantity)
+{
+    m_answers->expect(QStringLiteral("F_FichaTecnicaDetalheItem"), [&](QDialog &item) {
+        typeInto(item, QStringLiteral("DBEdit1"), code);
+        typeInto(item, QStringLiteral("DBEditQuantidade"), quantity);
+        typeInto(item, QStringLiteral("DBEditConsumoReal"), quantity);
+        click(item, QStringLiteral("B_Grava"));
+    });
+    click(editor, QStringLiteral("b_AdicionaItem"));
+}
+
+void PlannerDayTest::endOfDay()
+{
+    m_database->db().setHandle(&m_database->connection());
+    const QStringList expected{
+        QStringLiteral("korva_pcp.ficha_tecnica: 1|1|P|Cadeira|UN|1;2|2|P|Mesa Lateral|PC|1;3|3|C|Pé Torneado|UN|1;"
+                       "4|4|C|Sapata|UN|1;5|5|P|Mesa Auxiliar|PC|1;7|7|P|Mesa de Centro|PC|1"),
+        QStringLiteral("korva_pcp.ficha_tecnica_item: 101|1|M|NULL|1002|NULL|NULL|KG|0.5|0.5|0;201|2|M|NULL|1002|NULL|NULL|KG|1|1|0;"
+                       "301|3|C|NULL|NULL|4|NULL|UN|2|2|0;302|3|M|NULL|1003|NULL|NULL|MT|0.8|0.8|0;"
+                       "401|4|M|NULL|1001|NULL|NULL|UN|1|1|0;403|7|G|NULL|NULL|NULL|Estrutura|NULL|0|0|0;"
+                       "404|7|M|403|1003|NULL|NULL|MT|2|2|0;405|7|M|403|1001|NULL|NULL|UN|8|8|0"),
+        QStringLiteral("korva_pcp.ficha_tecnica_unidade: 2|7|CX|4"),
+        QStringLiteral("korva_pcp.ficha_tecnica_processo: 2|7|20|1;3|7|10|2"),
+        QStringLiteral("korva_pcp.ficha_tecnica_item_sub: "),
+        QStringLiteral("documents: "),
+    };
+    m_story.compare(sheetRows(m_database->db()), expected.join(u'\n'), QStringLiteral("the sheet tables"));
+}
+
+QTEST_MAIN(PlannerDayTest)
+#include "tst_plannerday.moc"
