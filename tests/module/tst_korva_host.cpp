@@ -7,6 +7,8 @@
 #include "SkipOrFail.h"
 #include "TestEngine.h"
 
+#include <QDir>
+#include <QImage>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
@@ -27,6 +29,7 @@ private slots:
     void failures_data();
     void failures();
     void helpNamesEveryOption();
+    void screenshotsPictureTheListAndTheEditor();
     void postgresCheck();
 
 private:
@@ -181,6 +184,12 @@ void KorvaHostTest::failures_data()
                                     << "--database must be sqlite:PATH or postgresql://";
     QTest::newRow("modal-and-modeless") << QStringList{QStringLiteral("--modal"), QStringLiteral("--modeless")} << 2
                                         << "--modal and --modeless exclude each other";
+    QTest::newRow("screenshots-and-modal") << QStringList{QStringLiteral("--screenshots"), QStringLiteral("x"),
+                                                          QStringLiteral("--modal")}
+                                           << 2 << "--screenshots and --modal exclude each other";
+    QTest::newRow("screenshots-into-a-file") << QStringList{QStringLiteral("--database"), db, QStringLiteral("--screenshots"),
+                                                            QStringLiteral("@file")}
+                                             << 1 << "cannot create the folder";
     QTest::newRow("unknown-option") << QStringList{QStringLiteral("--colour")} << 2 << "Unknown option 'colour'";
 }
 
@@ -190,6 +199,7 @@ void KorvaHostTest::failures()
     QFETCH(int, exitCode);
     QFETCH(QString, message);
     arguments.replaceInStrings(QStringLiteral("@db"), databaseArgument());
+    arguments.replaceInStrings(QStringLiteral("@file"), m_path);
 
     const Run result = run(arguments);
 
@@ -238,8 +248,32 @@ void KorvaHostTest::helpNamesEveryOption()
     const Run result = run({QStringLiteral("--help")});
     QCOMPARE(result.exitCode, 0);
     for (const char *option : {"--database", "--user", "--company", "--language", "--modal", "--modeless", "--check",
-                               "--library", "--help", "KORVA_PASSWORD"})
+                               "--screenshots", "--library", "--help", "KORVA_PASSWORD"})
         QVERIFY2(result.out.contains(QLatin1String(option)), option);
+}
+
+// The README's pictures: the list as shown, then the editor of its current sheet with
+// the sheet's own description; the program ends by itself with both windows closed.
+void KorvaHostTest::screenshotsPictureTheListAndTheEditor()
+{
+    const QString folder = m_dir.filePath(QStringLiteral("pictures"));
+    const Run result = run({QStringLiteral("--database"), databaseArgument(), QStringLiteral("--screenshots"), folder});
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    const QImage list(QDir(folder).filePath(QStringLiteral("lista.png")));
+    const QImage editor(QDir(folder).filePath(QStringLiteral("editor.png")));
+    QVERIFY(!list.isNull());
+    QVERIFY(!editor.isNull());
+    QVERIFY(list.width() > 300 && list.height() > 200);
+    QVERIFY(editor.width() > 300 && editor.height() > 200);
+    // Not a blank window: the pictures hold more than one colour.
+    for (const QImage *image : {&list, &editor}) {
+        const QRgb first = image->pixel(0, 0);
+        bool varied = false;
+        for (int y = 0; y < image->height() && !varied; y += 7)
+            for (int x = 0; x < image->width() && !varied; x += 7)
+                varied = image->pixel(x, y) != first;
+        QVERIFY(varied);
+    }
 }
 
 QTEST_GUILESS_MAIN(KorvaHostTest)
