@@ -1,18 +1,19 @@
 #include "C_EntryGrid5.h"
 
+#include "BusyCursor.h"
 #include "C_FiltroGlobal2.h"
 #include "CriteriaTable.h"
 #include "DataSource.h"
 #include "DbGrid.h"
 #include "EnterKey.h"
 #include "HandlerGuard.h"
+#include "Label.h"
 #include "LanguageDispatcher.h"
 #include "ModuleSession.h"
 #include "SpeedButton.h"
 #include "TitleClickOrder.h"
 #include "ToolBarButtons.h"
 #include "TranslationTable.h"
-#include "Label.h"
 #include "U_Listagem5.h"
 #include "UserRights.h"
 
@@ -307,7 +308,11 @@ void TF_EntryGrid5::FormShow()
     NO_Insert = rights.NO_Insert;
     NO_Update = rights.NO_Update;
     NO_Delete = rights.NO_Delete;
-    MainTable.open();
+    {
+        // A large list takes a while to open.
+        const ui::BusyCursor busy;
+        MainTable.open();
+    }
     Ativa_Desativa_Botoes();
 }
 

@@ -1,5 +1,6 @@
 #include "C_FiltroGlobal2.h"
 
+#include "BusyCursor.h"
 #include "CriteriaTable.h"
 #include "DbComboBox.h"
 #include "DbCtrlGrid.h"
@@ -325,6 +326,7 @@ void TF_FiltroGlobal2::applyFilter(korva::db::Query &MTable, const QStringList &
         return;
     }
     // From here on a failure is not the criteria's: it goes to the error handler.
+    const ui::BusyCursor busy;
     MTable.close();
     MTable.setSql(filter.statement + filter.orderBy);
     bindValues(MTable, filter.values);

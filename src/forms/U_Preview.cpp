@@ -1,5 +1,6 @@
 #include "U_Preview.h"
 
+#include "BusyCursor.h"
 #include "DialogPrintService.h"
 #include "FileDialogService.h"
 #include "HandlerGuard.h"
@@ -243,6 +244,8 @@ void TF_Preview::FormShow()
 
 void TF_Preview::produce()
 {
+    // Laying out a long report takes seconds; the preview shows its pages after.
+    const ui::BusyCursor busy;
     ppViewer1->produce();
     Executed = true;
 }

@@ -1,6 +1,7 @@
 #include "U_FichaTecnica.h"
 
 #include "Band.h"
+#include "BusyCursor.h"
 #include "DataSource.h"
 #include "DataText.h"
 #include "DbGrid.h"
@@ -241,8 +242,7 @@ void TF_FichaTecnica::B_PrintClick()
     DBTVFichaTecnica->clearFocus();
     if (MainTable.state() == korva::db::Query::State::Edit)
         MainTable.post();
-    ExcluiClausulaIn(1);
-    if (insereFichasMarcadas() == 0) {
+    if (marcarParaImpressao() == 0) {
         korva::ui::UiServices::current().messages().error(
             QStringLiteral("É necessário selecionar a(s) ficha(s) técnica que deseja imprimir."));
         DBTVFichaTecnica->setFocus();
@@ -254,6 +254,14 @@ void TF_FichaTecnica::B_PrintClick()
     const auto closeReport = qScopeGuard([this] { Q_Relatorio.close(); });
     const auto preview = std::make_unique<korva::forms::TF_Preview>(this);
     preview->Execute(ppReport1);
+}
+
+// Key 1 holds this session's marked sheets, and only them; returns how many.
+int TF_FichaTecnica::marcarParaImpressao()
+{
+    const korva::ui::BusyCursor busy;
+    ExcluiClausulaIn(1);
+    return insereFichasMarcadas();
 }
 
 // Key 1 takes the marked sheets in the order the grid shows them; returns how many.

@@ -95,6 +95,7 @@ private:
     void buildMarkPanel();
     void walkMarks(const std::function<void(SelectionMarks &)> &change);
     void buildReport();
+    int marcarParaImpressao();
     int insereFichasMarcadas();
     void preparaFicha();
 

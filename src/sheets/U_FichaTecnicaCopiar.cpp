@@ -1,6 +1,7 @@
 #include "U_FichaTecnicaCopiar.h"
 
 #include "Abort.h"
+#include "BusyCursor.h"
 #include "Field.h"
 #include "HandlerGuard.h"
 #include "MessageService.h"
@@ -209,6 +210,7 @@ void TF_FichaTecnicaCopiar::copy(double idOrigem)
     korva::db::Param &descricao = query.paramByName(QStringLiteral("p_descricao_nova_ficha"));
     descricao.value = EdDescricaoNovaFicha->text();
     descricao.kind = korva::db::FieldKind::Text;
+    const ui::BusyCursor busy;
     query.execSql();
 }
 
@@ -222,6 +224,7 @@ bool copiarFichaTecnica(QWidget *owner, korva::db::Query &mainTable)
     if (ui::UiServices::current().modal().exec(*window) != QDialog::Accepted)
         return false;
     messages().information(TF_FichaTecnicaCopiar::CopiaEfetuada);
+    const ui::BusyCursor busy;
     mainTable.close();
     mainTable.open();
     return true;

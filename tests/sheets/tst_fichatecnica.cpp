@@ -19,7 +19,10 @@
 #include "U_FichaTecnicaDetalhe.h"
 #include "SkipOrFail.h"
 
+#include <QGuiApplication>
 #include <QProgressBar>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
@@ -51,6 +54,8 @@ private slots:
     void toolBarInEveryLanguage();
     void copyAndBatchOpenTheirWindowsAndReloadTheList_data();
     void copyAndBatchOpenTheirWindowsAndReloadTheList();
+    void longWorkRunsUnderTheBusyCursor_data();
+    void longWorkRunsUnderTheBusyCursor();
 
 private:
     std::unique_ptr<TF_FichaTecnica> openList();
@@ -420,4 +425,50 @@ void FichaTecnicaTest::copyAndBatchOpenTheirWindowsAndReloadTheList()
 }
 
 QTEST_MAIN(FichaTecnicaTest)
+// What can take seconds on a large database shows the hourglass while its statements
+// run: each statement of the operation that matches the row's pattern is seen by the
+// session with the busy cursor set.
+void FichaTecnicaTest::longWorkRunsUnderTheBusyCursor_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("statements");
+    QTest::newRow("opening the list") << QStringLiteral("open") << QStringLiteral("imprimir");
+    QTest::newRow("ordering by a title") << QStringLiteral("title") << QStringLiteral("imprimir");
+    QTest::newRow("printing: the marked sheets") << QStringLiteral("print") << QStringLiteral("clausula_in");
+}
+
+void FichaTecnicaTest::longWorkRunsUnderTheBusyCursor()
+{
+    QFETCH(QString, operation);
+    QFETCH(QString, statements);
+    const QRegularExpression pattern(statements, QRegularExpression::CaseInsensitiveOption);
+    QStringList seen;
+    auto plan = std::make_shared<db::FaultPlan>();
+    plan->setObserver([&](db::FaultPlan::Operation, const QString &text) {
+        if (!pattern.match(text).hasMatch())
+            return;
+        const QCursor *cursor = QGuiApplication::overrideCursor();
+        seen << (cursor && cursor->shape() == Qt::WaitCursor ? QStringLiteral("busy") : QStringLiteral("idle"));
+    });
+    const auto watch = [&] { m_fx->db().setFaultPlan(plan); };
+    const auto stop = qScopeGuard([this] { m_fx->db().setFaultPlan(nullptr); });
+    if (operation == u"open") {
+        watch();
+        m_list = openList();
+    } else {
+        m_list = openList();
+        watch();
+        if (operation == u"title") {
+            m_list->CliqueTituloCxGrid(m_list->DBTVFichaTecnica, 1);
+        } else {
+            QTest::mouseClick(m_list->b_SelecionarTodos, Qt::LeftButton);
+            m_fx->ui().modal().respond(QDialog::Rejected);
+            QTest::mouseClick(m_list->B_Print, Qt::LeftButton);
+        }
+    }
+    QVERIFY2(!seen.isEmpty(), "no statement of the operation was seen");
+    QCOMPARE(seen.filter(QStringLiteral("idle")), QStringList());
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
 #include "tst_fichatecnica.moc"

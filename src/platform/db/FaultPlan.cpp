@@ -26,6 +26,8 @@ void FaultPlan::check(Operation operation, const QString &text, Dialect dialect)
 {
     if (m_dropped)
         throw DatabaseError(lostConnectionText(dialect));
+    if (m_observer)
+        m_observer(operation, text);
     ++m_seen;
     const auto at = std::find(m_failAt.begin(), m_failAt.end(), m_seen);
     bool fail = at != m_failAt.end();

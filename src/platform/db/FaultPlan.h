@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace korva::db {
@@ -22,6 +23,9 @@ public:
     // until restoreConnection (the reconnect).
     void dropConnection() { m_dropRequested = true; }
     void restoreConnection() { m_dropped = m_dropRequested = false; }
+    // Sees every statement the engine is about to receive (tests of what runs when).
+    using Observer = std::function<void(Operation operation, const QString &text)>;
+    void setObserver(Observer observer) { m_observer = std::move(observer); }
     void clear();
 
     int statementsSeen() const { return m_seen; }
@@ -43,6 +47,7 @@ private:
     std::vector<QRegularExpression> m_patterns;
     bool m_dropRequested = false;
     bool m_dropped = false;
+    Observer m_observer;
 };
 
 } // namespace korva::db
