@@ -4,10 +4,15 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <QDialog>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QHeaderView>
 #include <QTableView>
 #include <QTest>
@@ -58,14 +63,73 @@ void typeText(QWidget &widget, const QString &text)
     }
 }
 
+namespace {
+
+// A check box or radio button takes clicks on its indicator and caption only; a layout
+// may stretch it far wider than that, so its centre can lie outside.
+QPoint clickPoint(QAbstractButton &button, QStyle::SubElement clickRect)
+{
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    option.text = button.text();
+    option.icon = button.icon();
+    option.iconSize = button.iconSize();
+    return button.style()->subElementRect(clickRect, &option, &button).center();
+}
+
+} // namespace
+
+void tick(const QWidget &window, const QString &checkBoxName)
+{
+    auto &box = child<QCheckBox>(window, checkBoxName);
+    if (!box.isEnabled() || !box.isVisible())
+        throw std::runtime_error(("check box " + checkBoxName + " is not available").toStdString());
+    QTest::mouseClick(&box, Qt::LeftButton, Qt::NoModifier, clickPoint(box, QStyle::SE_CheckBoxClickRect));
+}
+
 void clickChoice(const QWidget &window, const QString &groupName, const QString &text)
 {
     for (QRadioButton *choice : child(window, groupName).findChildren<QRadioButton *>())
         if (choice->text() == text) {
-            choice->click();
+            QTest::mouseClick(choice, Qt::LeftButton, Qt::NoModifier, clickPoint(*choice, QStyle::SE_RadioButtonClickRect));
+            if (!choice->isChecked())
+                throw std::runtime_error(("the choice " + text + " of " + groupName + " did not take the click").toStdString());
             return;
         }
     throw std::runtime_error(("the radio group " + groupName + " has no choice " + text).toStdString());
+}
+
+QTreeWidgetItem &nodeAt(const QWidget &window, const QString &treeName, const QStringList &path)
+{
+    auto &tree = child<QTreeWidget>(window, treeName);
+    QTreeWidgetItem *node = tree.invisibleRootItem();
+    for (const QString &text : path) {
+        QTreeWidgetItem *next = nullptr;
+        for (int i = 0; i < node->childCount() && !next; ++i)
+            if (node->child(i)->text(0) == text)
+                next = node->child(i);
+        if (!next)
+            throw std::runtime_error(("the tree " + treeName + " has no node " + path.join(u'/')).toStdString());
+        node = next;
+    }
+    return *node;
+}
+
+namespace {
+
+QPoint centreOf(QTreeWidget &tree, QTreeWidgetItem &node)
+{
+    tree.scrollToItem(&node);
+    return tree.visualItemRect(&node).center();
+}
+
+} // namespace
+
+void clickNode(const QWidget &window, const QString &treeName, const QStringList &path)
+{
+    QTreeWidgetItem &node = nodeAt(window, treeName, path);
+    auto &tree = child<QTreeWidget>(window, treeName);
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, centreOf(tree, node));
 }
 
 void clickNode(const QWidget &window, const QString &treeName, const QString &text)
@@ -74,9 +138,49 @@ void clickNode(const QWidget &window, const QString &treeName, const QString &te
     const QList<QTreeWidgetItem *> found = tree.findItems(text, Qt::MatchExactly | Qt::MatchRecursive, 0);
     if (found.size() != 1)
         throw std::runtime_error(("the tree " + treeName + " has " + QString::number(found.size()) + " nodes " + text).toStdString());
-    tree.scrollToItem(found.first());
-    QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, tree.visualItemRect(found.first()).center());
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, Qt::NoModifier, centreOf(tree, *found.first()));
 }
+
+void dropOnNode(const QWidget &window, const QString &treeName, const QStringList &destination)
+{
+    auto &tree = child<QTreeWidget>(window, treeName);
+    const QPoint at = centreOf(tree, nodeAt(window, treeName, destination));
+    // What the tree's own drag carries: its format and which tree it came from.
+    QMimeData data;
+    data.setData(QStringLiteral("application/x-korva-columntree"), QByteArray::number(quintptr(&tree)));
+    QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree.viewport(), &enter);
+    QDragMoveEvent move(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree.viewport(), &move);
+    if (!move.isAccepted())
+        throw std::runtime_error(("the tree " + treeName + " refuses the drag over " + destination.join(u'/')).toStdString());
+    QDropEvent drop(QPointF(at), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree.viewport(), &drop);
+}
+
+namespace {
+
+void addTreeLines(const QTreeWidgetItem &node, int depth, int columns, QStringList &lines)
+{
+    for (int i = 0; i < node.childCount(); ++i) {
+        const QTreeWidgetItem &member = *node.child(i);
+        QStringList cells;
+        for (int column = 0; column < columns; ++column)
+            cells << member.text(column);
+        lines << QString(2 * depth, u' ') + cells.join(u'|');
+        addTreeLines(member, depth + 1, columns, lines);
+    }
+}
+
+} // namespace
+
+QString treeText(const QWidget &window, const QString &treeName, int columns)
+{
+    QStringList lines;
+    addTreeLines(*child<QTreeWidget>(window, treeName).invisibleRootItem(), 0, columns, lines);
+    return lines.join(u'\n');
+}
+
 
 void choose(const QWidget &window, const QString &comboName, const QString &text)
 {

@@ -6,6 +6,7 @@
 
 class QAbstractItemView;
 class QDialog;
+class QTreeWidgetItem;
 
 // What a user does with the module's windows, reached by objectName only (the
 // windows' classes live inside the library). A missing or disabled control throws
@@ -27,10 +28,19 @@ void click(const QWidget &window, const QString &buttonName);
 void trigger(const QWidget &window, const QString &actionName);
 // Clicks into the edit box, replaces its text, and leaves it with Tab.
 void typeInto(const QWidget &window, const QString &editName, const QString &text);
+// Clicks a check box on its box and caption, where it takes clicks.
+void tick(const QWidget &window, const QString &checkBoxName);
 // Clicks the choice captioned `text` of a radio group.
 void clickChoice(const QWidget &window, const QString &groupName, const QString &text);
 // Clicks the node of a tree whose first cell reads `text`.
 void clickNode(const QWidget &window, const QString &treeName, const QString &text);
+// The node reached from the top through the first cells of `path` ("Estrutura", "Cola").
+QTreeWidgetItem &nodeAt(const QWidget &window, const QString &treeName, const QStringList &path);
+void clickNode(const QWidget &window, const QString &treeName, const QStringList &path);
+// Drags the selected node onto `destination` and drops it there, as the tree receives it.
+void dropOnNode(const QWidget &window, const QString &treeName, const QStringList &destination);
+// The nodes of a tree from the top, one per line, indented by depth, their first `columns` cells "a|b".
+QString treeText(const QWidget &window, const QString &treeName, int columns);
 // Picks an entry of a drop-down list with the arrow keys.
 void choose(const QWidget &window, const QString &comboName, const QString &text);
 void typeText(QWidget &widget, const QString &text);

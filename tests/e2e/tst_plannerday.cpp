@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QTabWidget>
@@ -67,6 +68,13 @@ void loadMorningData(korva::db::Database &db)
     korva::test::advanceSequencesPastKeys(db);
 }
 
+// Pé Torneado in the tree: the component, expanded with Sapata, itself expanded.
+QStringList componentBranch()
+{
+    return {QStringLiteral("Pé Torneado|4|UN"), QStringLiteral("  Sapata|2|UN"), QStringLiteral("    Parafuso|1|UN"),
+            QStringLiteral("  Madeira|0,8|MT")};
+}
+
 } // namespace
 
 class PlannerDayTest : public QObject {
@@ -83,6 +91,13 @@ private:
     void addProcess(QDialog &editor, const QString &process);
     void addGroup(QDialog &list);
     void addMaterial(QDialog &editor, const QString &code, const QString &quantity);
+    void editSheet(QDialog &list, const std::function<void(QDialog &)> &work);
+    void expectMessage(const QString &text, QMessageBox::StandardButton answer);
+    void compareTree(QDialog &editor, const QStringList &expected, const QString &what);
+    void addComponent(QDialog &list);
+    void addMaterialWithSubstitute(QDialog &list);
+    void moveIntoGroup(QDialog &list);
+    void deleteItems(QDialog &list);
     void endOfDay();
 
     Story m_story;
@@ -160,6 +175,10 @@ void PlannerDayTest::plannerDay()
         STORY_STEP(2, "filter by description and sort by a title", "TF_FichaTecnica", filterAndSort(*list));
         STORY_STEP(3, "create Mesa de Centro with its units and processes", "TF_FichaTecnica", createSheet(*list));
         STORY_STEP(4, "add the group Estrutura with two materials", "TF_FichaTecnica", addGroup(*list));
+        STORY_STEP(5, "add the component Pé Torneado, which holds Sapata", "TF_FichaTecnica", addComponent(*list));
+        STORY_STEP(6, "add Tinta with the substitute Cola", "TF_FichaTecnica", addMaterialWithSubstitute(*list));
+        STORY_STEP(7, "move Tinta into the group", "TF_FichaTecnica", moveIntoGroup(*list));
+        STORY_STEP(8, "try to delete the group, then delete Parafuso", "TF_FichaTecnica", deleteItems(*list));
         STORY_STEP(20, "close the list", "TF_FichaTecnica", {
             click(*list, QStringLiteral("B_Sair"));
             m_story.check(!list->isVisible(), QStringLiteral("the list is still open"));
@@ -260,6 +279,113 @@ void PlannerDayTest::addMaterial(QDialog &editor, const QString &code, const QSt
     click(editor, QStringLiteral("b_AdicionaItem"));
 }
 
+// The list's current sheet opened in the editor, and closed again after the work.
+void PlannerDayTest::editSheet(QDialog &list, const std::function<void(QDialog &)> &work)
+{
+    m_answers->expect(QStringLiteral("F_FichaTecnicaDetalhe"), [this, work](QDialog &editor) {
+        m_story.compare(child<QLineEdit>(editor, QStringLiteral("DBEditDescricao")).text(), QStringLiteral("Mesa de Centro"),
+                        QStringLiteral("the sheet in the editor"));
+        work(editor);
+        click(editor, QStringLiteral("B_Sair"));
+    });
+    click(list, QStringLiteral("B_Altera"));
+}
+
+void PlannerDayTest::expectMessage(const QString &text, QMessageBox::StandardButton answer)
+{
+    m_answers->expect(QStringLiteral("MessageBox"), [this, text, answer](QDialog &window) {
+        auto *box = qobject_cast<QMessageBox *>(&window);
+        if (!box)
+            throw std::runtime_error("the message is no message box");
+        m_story.compare(box->text(), text, QStringLiteral("the message"));
+        if (!box->button(answer))
+            throw std::runtime_error("the message has not the expected button");
+        QTest::mouseClick(box->button(answer), Qt::LeftButton);
+    });
+}
+
+void PlannerDayTest::compareTree(QDialog &editor, const QStringList &expected, const QString &what)
+{
+    m_story.compare(treeText(editor, QStringLiteral("TreeList1"), 3), expected.join(u'\n'), what);
+}
+
+// With a material of the group selected, the new item goes to the top level.
+void PlannerDayTest::addComponent(QDialog &list)
+{
+    editSheet(list, [this](QDialog &editor) {
+        m_answers->expect(QStringLiteral("F_FichaTecnicaDetalheItem"), [](QDialog &item) {
+            clickChoice(item, QStringLiteral("KestilDBRadioGroup1"), QStringLiteral("Componente"));
+            typeInto(item, QStringLiteral("DBEdit1"), QStringLiteral("3"));
+            typeInto(item, QStringLiteral("DBEditQuantidade"), QStringLiteral("4"));
+            typeInto(item, QStringLiteral("DBEditConsumoReal"), QStringLiteral("4"));
+            click(item, QStringLiteral("B_Grava"));
+        });
+        clickNode(editor, QStringLiteral("TreeList1"), QStringList{QStringLiteral("Estrutura"), QStringLiteral("Madeira")});
+        click(editor, QStringLiteral("b_AdicionaItem"));
+        compareTree(editor,
+                    QStringList{QStringLiteral("Estrutura| |"), QStringLiteral("  Madeira|2|MT"), QStringLiteral("  Parafuso|8|UN")}
+                        + componentBranch(),
+                    QStringLiteral("the tree with the component expanded twice"));
+    });
+}
+
+void PlannerDayTest::addMaterialWithSubstitute(QDialog &list)
+{
+    editSheet(list, [this](QDialog &editor) {
+        m_answers->expect(QStringLiteral("F_FichaTecnicaDetalheItem"), [this](QDialog &item) {
+            typeInto(item, QStringLiteral("DBEdit1"), QStringLiteral("1002"));
+            typeInto(item, QStringLiteral("DBEditQuantidade"), QStringLiteral("3"));
+            typeInto(item, QStringLiteral("DBEditConsumoReal"), QStringLiteral("3"));
+            tick(item, QStringLiteral("DBCheckBoxAlteracaoProducao"));
+            m_answers->expect(QStringLiteral("F_PesquisaGlobal5"), [this](QDialog &search) {
+                auto &word = child(search, QStringLiteral("Word_Search"));
+                QTest::mouseClick(&word, Qt::LeftButton);
+                typeText(word, QStringLiteral("Cola"));
+                pressKey(word, Qt::Key_Return);
+                // The only material found is taken at once.
+                m_story.check(!search.isVisible(), QStringLiteral("the search found one material and stays open"));
+            });
+            click(item, QStringLiteral("b_IncluiSubstituto"));
+            m_story.compare(gridText(child<QAbstractItemView>(item, QStringLiteral("DBGridSubstitutos")), {0, 1}),
+                            QStringLiteral("1004|Cola"), QStringLiteral("the substitutes"));
+            click(item, QStringLiteral("B_Grava"));
+        });
+        clickNode(editor, QStringLiteral("TreeList1"), QStringList{QStringLiteral("Pé Torneado")});
+        click(editor, QStringLiteral("b_AdicionaItem"));
+    });
+}
+
+void PlannerDayTest::moveIntoGroup(QDialog &list)
+{
+    editSheet(list, [this](QDialog &editor) {
+        clickNode(editor, QStringLiteral("TreeList1"), QStringList{QStringLiteral("Tinta")});
+        expectMessage(QStringLiteral("Deseja mover este item?"), QMessageBox::Yes);
+        dropOnNode(editor, QStringLiteral("TreeList1"), {QStringLiteral("Estrutura")});
+        compareTree(editor,
+                    componentBranch() + QStringList{QStringLiteral("Estrutura| |"), QStringLiteral("  Madeira|2|MT"),
+                                                    QStringLiteral("  Parafuso|8|UN"), QStringLiteral("  Tinta|3|KG")},
+                    QStringLiteral("the tree after the move"));
+    });
+}
+
+void PlannerDayTest::deleteItems(QDialog &list)
+{
+    editSheet(list, [this](QDialog &editor) {
+        const QString question = QStringLiteral("Deseja excluir a opção selecionada?");
+        clickNode(editor, QStringLiteral("TreeList1"), QStringList{QStringLiteral("Estrutura")});
+        expectMessage(question, QMessageBox::Yes);
+        expectMessage(QStringLiteral("Opção possui itens subordinados! Exclusão não permitida."), QMessageBox::Ok);
+        click(editor, QStringLiteral("b_ExcluiItem"));
+        clickNode(editor, QStringLiteral("TreeList1"), QStringList{QStringLiteral("Estrutura"), QStringLiteral("Parafuso")});
+        expectMessage(question, QMessageBox::Yes);
+        click(editor, QStringLiteral("b_ExcluiItem"));
+        compareTree(editor,
+                    componentBranch() + QStringList{QStringLiteral("Estrutura| |"), QStringLiteral("  Madeira|2|MT"),
+                                                    QStringLiteral("  Tinta|3|KG")},
+                    QStringLiteral("the tree after the deletes"));
+    });
+}
+
 void PlannerDayTest::endOfDay()
 {
     m_database->db().setHandle(&m_database->connection());
@@ -269,10 +395,11 @@ void PlannerDayTest::endOfDay()
         QStringLiteral("korva_pcp.ficha_tecnica_item: 101|1|M|NULL|1002|NULL|NULL|KG|0.5|0.5|0;201|2|M|NULL|1002|NULL|NULL|KG|1|1|0;"
                        "301|3|C|NULL|NULL|4|NULL|UN|2|2|0;302|3|M|NULL|1003|NULL|NULL|MT|0.8|0.8|0;"
                        "401|4|M|NULL|1001|NULL|NULL|UN|1|1|0;403|7|G|NULL|NULL|NULL|Estrutura|NULL|0|0|0;"
-                       "404|7|M|403|1003|NULL|NULL|MT|2|2|0;405|7|M|403|1001|NULL|NULL|UN|8|8|0"),
+                       "404|7|M|403|1003|NULL|NULL|MT|2|2|0;406|7|C|NULL|NULL|3|NULL|UN|4|4|0;"
+                       "407|7|M|403|1002|NULL|NULL|KG|3|3|1"),
         QStringLiteral("korva_pcp.ficha_tecnica_unidade: 2|7|CX|4"),
         QStringLiteral("korva_pcp.ficha_tecnica_processo: 2|7|20|1;3|7|10|2"),
-        QStringLiteral("korva_pcp.ficha_tecnica_item_sub: "),
+        QStringLiteral("korva_pcp.ficha_tecnica_item_sub: 2|407|1004"),
         QStringLiteral("documents: "),
     };
     m_story.compare(sheetRows(m_database->db()), expected.join(u'\n'), QStringLiteral("the sheet tables"));
