@@ -49,6 +49,8 @@ private slots:
     void marks_data();
     void marks();
     void marksNeverWrite();
+    void marksByMouse_data();
+    void marksByMouse();
     void marksWithNoRows();
     void toolBarInEveryLanguage_data();
     void toolBarInEveryLanguage();
@@ -332,6 +334,61 @@ void FichaTecnicaTest::marks()
 
 // Marks set by the grid's check box and by the three buttons never reach the
 // database, and no save of the list writes them later.
+// A click on the mark of each row, the current one included, ticks it: on a fresh
+// list and on the list the sheet editor just went back to (a sheet added there has no
+// mark yet, which counts as unchecked).
+void FichaTecnicaTest::marksByMouse_data()
+{
+    QTest::addColumn<int>("editor"); // 0 none, 1 opened and left, 2 a change saved
+    QTest::newRow("fresh list") << 0;
+    QTest::newRow("after the editor closed") << 1;
+    QTest::newRow("after a change saved in the editor") << 2;
+    QTest::newRow("after a new sheet saved") << 3;
+}
+
+void FichaTecnicaTest::marksByMouse()
+{
+    QFETCH(int, editor);
+    m_list = openList();
+    DbGrid *grid = m_list->DBTVFichaTecnica;
+    if (editor == 1)
+        m_fx->ui().modal().respond(QDialog::Rejected);
+    if (editor == 2)
+        m_fx->ui().modal().respond(QDialog::Accepted, [](QDialog &dialog) {
+            auto &sheet = static_cast<TF_FichaTecnicaDetalhe &>(dialog);
+            sheet.DBEditDescricao->setFocus();
+            sheet.DBEditDescricao->selectAll();
+            QTest::keyClicks(sheet.DBEditDescricao, QStringLiteral("Mesa grande"));
+            QTest::mouseClick(sheet.B_Grava, Qt::LeftButton);
+        });
+    if (editor == 3)
+        m_fx->ui().modal().respond(QDialog::Accepted, [](QDialog &dialog) {
+            auto &sheet = static_cast<TF_FichaTecnicaDetalhe &>(dialog);
+            sheet.DBEditDescricao->setFocus();
+            QTest::keyClicks(sheet.DBEditDescricao, QStringLiteral("Banco"));
+            sheet.DBEditUnidade->setFocus();
+            QTest::keyClicks(sheet.DBEditUnidade, QStringLiteral("PC"));
+            QTest::mouseClick(sheet.B_Grava, Qt::LeftButton);
+        });
+    if (editor == 1 || editor == 2)
+        QTest::mouseClick(m_list->B_Altera, Qt::LeftButton);
+    if (editor == 3)
+        QTest::mouseClick(m_list->B_Novo, Qt::LeftButton);
+    const int imprimir = 5;
+    const int rows = m_list->MainTable.recordCount();
+    for (int row = 0; row < rows; ++row) {
+        const QModelIndex cell = grid->model()->index(row, imprimir);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->visualRect(cell).center());
+    }
+    QCOMPARE(column(QStringLiteral("IMPRIMIR")), QStringList(rows, QStringLiteral("1")).join(u','));
+    // Printing keeps them: the key-1 rows are the three sheets.
+    m_fx->ui().modal().respond(QDialog::Rejected);
+    QTest::mouseClick(m_list->B_Print, Qt::LeftButton);
+    QVERIFY2(errors().isEmpty(), qPrintable(errors().join(u'\n')));
+    QCOMPARE(m_fx->rows(QStringLiteral("select count(*) n from korva.clausula_in where chave = 1"), QStringLiteral("n")),
+             QString::number(rows));
+}
+
 void FichaTecnicaTest::marksNeverWrite()
 {
     const QString before = m_fx->snapshot();

@@ -347,11 +347,13 @@ void QueryTableModel::toggleCheck(int row, int column)
     db::Query &q = activeQuery();
     if (!q.cachedUpdates() && q.updateObject())
         throw std::logic_error("marks live only in memory: the query of a check-box column needs cached updates");
+    // A row that has no mark yet (a row added since the query opened) counts as unchecked.
+    const bool wasChecked = isChecked(row, column);
     q.moveTo(row + 1);
     q.edit();
     try {
         db::Field &f = q.fieldByName(c.fieldName);
-        f.setValue(f.asString() == c.uncheckedValue ? c.checkedValue : c.uncheckedValue);
+        f.setValue(wasChecked ? c.uncheckedValue : c.checkedValue);
         q.post();
     } catch (...) {
         q.cancel();
