@@ -10,6 +10,7 @@
 #include "HostSession.h"
 #include "ModalAnswers.h"
 #include "ModuleLibrary.h"
+#include "PdfText.h"
 #include "SheetRows.h"
 #include "SkipOrFail.h"
 #include "Story.h"
@@ -25,7 +26,9 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace userinput;
@@ -98,11 +101,13 @@ private:
     void addMaterialWithSubstitute(QDialog &list);
     void moveIntoGroup(QDialog &list);
     void deleteItems(QDialog &list);
+    void printMarked(QDialog &list);
     void endOfDay();
 
     Story m_story;
     std::unique_ptr<ModalAnswers> m_answers;
     std::unique_ptr<korva::test::DatabaseFixture> m_database;
+    QTemporaryDir m_files;
 };
 
 void PlannerDayTest::initTestCase()
@@ -179,6 +184,7 @@ void PlannerDayTest::plannerDay()
         STORY_STEP(6, "add Tinta with the substitute Cola", "TF_FichaTecnica", addMaterialWithSubstitute(*list));
         STORY_STEP(7, "move Tinta into the group", "TF_FichaTecnica", moveIntoGroup(*list));
         STORY_STEP(8, "try to delete the group, then delete Parafuso", "TF_FichaTecnica", deleteItems(*list));
+        STORY_STEP(9, "mark three sheets and save the report as PDF", "TF_FichaTecnica", printMarked(*list));
         STORY_STEP(20, "close the list", "TF_FichaTecnica", {
             click(*list, QStringLiteral("B_Sair"));
             m_story.check(!list->isVisible(), QStringLiteral("the list is still open"));
@@ -384,6 +390,51 @@ void PlannerDayTest::deleteItems(QDialog &list)
                                                     QStringLiteral("  Tinta|3|KG")},
                     QStringLiteral("the tree after the deletes"));
     });
+}
+
+void PlannerDayTest::printMarked(QDialog &list)
+{
+    auto &grid = child<QAbstractItemView>(list, QStringLiteral("DBTVFichaTecnica"));
+    m_story.compare(gridText(grid, {1}), QStringLiteral("Mesa de Centro;Mesa Auxiliar;Mesa Lateral"), QStringLiteral("the listed sheets"));
+    for (int row = 0; row < 3; ++row) {
+        clickCell(grid, row, 5);
+    }
+    const QString pdf = m_files.filePath(QStringLiteral("fichas-%1.pdf").arg(QString::fromUtf8(QTest::currentDataTag())));
+    m_answers->expect(QStringLiteral("F_Preview"), [this, pdf](QDialog &preview) {
+        m_answers->expect(QStringLiteral("SaveDialog"), [pdf](QDialog &save) {
+            auto &name = child(save, QStringLiteral("fileNameEdit"));
+            QTest::mouseClick(&name, Qt::LeftButton);
+            typeText(name, pdf);
+            pressKey(name, Qt::Key_Return);
+        });
+        click(preview, QStringLiteral("B_SalvarPDF"));
+        click(preview, QStringLiteral("B_Sair"));
+    });
+    click(list, QStringLiteral("B_Print"));
+    QStringList lines;
+    for (const QString &page : korva::test::PdfText::pages(pdf))
+        for (const QString &line : page.split(u'\n', Qt::SkipEmptyParts))
+            if (!line.simplified().isEmpty())
+                lines << line.simplified();
+    // Code order, each sheet on its own page; Mesa de Centro with its exploded items.
+    const QStringList expected{
+        QStringLiteral("Ficha Técnica"), QStringLiteral("Ficha Técnica: 2 - Mesa Lateral"), QStringLiteral("Produtos"),
+        QStringLiteral("Código Descrição"), QStringLiteral("Itens"),
+        QStringLiteral("Descrição Consumo Previsto Consumo Real Und Cor"), QStringLiteral("1002 - Tinta 1 1 KG"),
+        QStringLiteral("Korva - Sistemas Corporativos - RB Emissão: DATA Pag.: 1"),
+        QStringLiteral("Ficha Técnica"), QStringLiteral("Ficha Técnica: 5 - Mesa Auxiliar"), QStringLiteral("Produtos"),
+        QStringLiteral("Código Descrição"), QStringLiteral("Itens"),
+        QStringLiteral("Descrição Consumo Previsto Consumo Real Und Cor"),
+        QStringLiteral("Korva - Sistemas Corporativos - RB Emissão: DATA Pag.: 2"),
+        QStringLiteral("Ficha Técnica"), QStringLiteral("Ficha Técnica: 7 - Mesa de Centro"), QStringLiteral("Produtos"),
+        QStringLiteral("Código Descrição"), QStringLiteral("Itens"),
+        QStringLiteral("Descrição Consumo Previsto Consumo Real Und Cor"), QStringLiteral("3 - Pé Torneado 4 4 UN"),
+        QStringLiteral("4 - Sapata 2 2 UN"), QStringLiteral("1001 - Parafuso 1 1 UN"), QStringLiteral("1003 - Madeira 0,8 0,8 MT"),
+        QStringLiteral("Estrutura"), QStringLiteral("1003 - Madeira 2 2 MT"), QStringLiteral("1002 - Tinta 3 3 KG"),
+        QStringLiteral("Korva - Sistemas Corporativos - RB Emissão: DATA Pag.: 3")};
+    static const QRegularExpression date(QStringLiteral("\\d{2}/\\d{2}/\\d{4}"));
+    m_story.compare(lines.join(u'\n').replace(date, QStringLiteral("DATA")), expected.join(u'\n'),
+                    QStringLiteral("the PDF's lines"));
 }
 
 void PlannerDayTest::endOfDay()
