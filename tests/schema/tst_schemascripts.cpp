@@ -52,13 +52,7 @@ private:
 
 void SchemaScriptsTest::init()
 {
-    KORVA_REQUIRE_ENGINE(korva::test::testEngine());
-    m_fixture = std::make_unique<korva::test::DatabaseFixture>();
-    try {
-        m_fixture->open();
-    } catch (const std::exception &e) {
-        QFAIL(e.what());
-    }
+    KORVA_OPEN_TEST_DATABASE(m_fixture);
 }
 
 void SchemaScriptsTest::cleanup()

@@ -4,6 +4,8 @@
 #include "PostgresFixture.h"
 #include "SqliteFixture.h"
 
+#include <exception>
+
 namespace korva::test {
 
 DatabaseFixture::DatabaseFixture(TestEngine engine) : m_engine(engine)
@@ -37,6 +39,20 @@ QSqlDatabase &DatabaseFixture::connection()
 std::unique_ptr<ExtraConnection> DatabaseFixture::connectAgain()
 {
     return std::make_unique<ExtraConnection>(m_postgres ? m_postgres->uri() : m_sqlite->filePath());
+}
+
+QString openTestDatabase(std::unique_ptr<DatabaseFixture> &fixture,
+                         const std::function<void(korva::db::Database &)> &fill)
+{
+    try {
+        fixture = std::make_unique<DatabaseFixture>();
+        fixture->open();
+        if (fill)
+            fill(fixture->db());
+        return {};
+    } catch (const std::exception &e) {
+        return QStringLiteral("the test database: ") + QString::fromUtf8(e.what());
+    }
 }
 
 } // namespace korva::test

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "SkipOrFail.h"
 #include "TestEngine.h"
 
 #include <QSqlDatabase>
+#include <QString>
+#include <functional>
 #include <memory>
 
 namespace korva::db {
@@ -40,4 +43,19 @@ private:
     std::unique_ptr<PostgresFixture> m_postgres;
 };
 
+// Puts a fresh, opened database of the engine under test into fixture and runs fill on
+// it; returns why that failed, empty when it did not.
+QString openTestDatabase(std::unique_ptr<DatabaseFixture> &fixture,
+                         const std::function<void(korva::db::Database &)> &fill = {});
+
 } // namespace korva::test
+
+// A test's init(): skipped (a failure under KORVA_REQUIRE_ALL) without the engine under
+// test, failed with the reason when its database cannot be opened or filled.
+#define KORVA_OPEN_TEST_DATABASE(fixture, ...)                                                    \
+    do {                                                                                         \
+        KORVA_REQUIRE_ENGINE(korva::test::testEngine());                                         \
+        const QString korvaFixtureError = korva::test::openTestDatabase(fixture, ##__VA_ARGS__); \
+        if (!korvaFixtureError.isEmpty())                                                        \
+            QFAIL(qPrintable(korvaFixtureError));                                                \
+    } while (false)

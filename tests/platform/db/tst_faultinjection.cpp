@@ -59,15 +59,9 @@ class TestFaultInjection : public QObject {
 private slots:
     void init()
     {
-        KORVA_REQUIRE_ENGINE(korva::test::testEngine());
-        m_fixture = std::make_unique<DatabaseFixture>();
-        try {
-            m_fixture->open();
-            insertUnit(m_fixture->db(), QStringLiteral("UN"), QStringLiteral("Unidade"));
-        } catch (const std::exception &e) {
-            // A fixture that cannot be built is a fault of the engine or of the test.
-            QFAIL(e.what());
-        }
+        KORVA_OPEN_TEST_DATABASE(m_fixture, [](korva::db::Database &db) {
+            insertUnit(db, QStringLiteral("UN"), QStringLiteral("Unidade"));
+        });
     }
     void cleanup() { m_fixture.reset(); }
 

@@ -801,14 +801,7 @@ private:
 
 void TestModuleStatements::init()
 {
-    KORVA_REQUIRE_ENGINE(korva::test::testEngine());
-    m_fixture = std::make_unique<korva::test::DatabaseFixture>();
-    try {
-        m_fixture->open();
-        korva::test::loadTechnicalSheetData(m_fixture->db());
-    } catch (const std::exception &e) {
-        QFAIL(qPrintable(QStringLiteral("fixture: ") + QString::fromUtf8(e.what())));
-    }
+    KORVA_OPEN_TEST_DATABASE(m_fixture, korva::test::loadTechnicalSheetData);
 }
 
 void TestModuleStatements::cleanup()

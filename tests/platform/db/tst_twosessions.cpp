@@ -63,15 +63,10 @@ private:
 
 void TwoSessionsTest::init()
 {
-    KORVA_REQUIRE_ENGINE(korva::test::testEngine());
-    m_fixture = std::make_unique<korva::test::DatabaseFixture>();
-    try {
-        m_fixture->open();
-        korva::test::loadTechnicalSheetData(first());
+    KORVA_OPEN_TEST_DATABASE(m_fixture, [this](korva::db::Database &db) {
+        korva::test::loadTechnicalSheetData(db);
         m_second = m_fixture->connectAgain();
-    } catch (const std::exception &e) {
-        QFAIL(e.what());
-    }
+    });
 }
 
 void TwoSessionsTest::cleanup()
