@@ -77,7 +77,9 @@ END;');
 -- not an item of the sheet is kept as it is, so the copy shows what the origin
 -- shows), alternative units, processes, colours, item substitutes, item colours
 -- and document. The new sheet takes its new key as code. Products stay with the
--- origin.
+-- origin. The copied items take their keys in the key order of the origin, as on
+-- PostgreSQL: drawn from an ordered subquery, since an ORDER BY at the level of the
+-- NEXTVAL would sort the rows after the keys were drawn.
 INSERT OR REPLACE INTO "sys.routines" (NAME, KIND, PARAMS, BODY) VALUES (
 'korva_pcp.pkg_ficha_tecnica.copiar', 'PROCEDURE', 'p_id_ficha_tecnica_origem,p_descricao_nova_ficha',
 'BEGIN
@@ -104,9 +106,11 @@ INSERT OR REPLACE INTO "sys.routines" (NAME, KIND, PARAMS, BODY) VALUES (
    WHERE sessao = :v_sessao;
 
   INSERT INTO korva_pcp.ficha_tecnica_copia (sessao, id_origem, id_novo)
-  SELECT :v_sessao, i.id_ficha_tecnica_item, korva_pcp.sq_ficha_tecnica_item.NEXTVAL
-    FROM korva_pcp.ficha_tecnica_item i
-   WHERE i.id_ficha_tecnica = :p_id_ficha_tecnica_origem;
+  SELECT :v_sessao, o.id_ficha_tecnica_item, korva_pcp.sq_ficha_tecnica_item.NEXTVAL
+    FROM (SELECT i.id_ficha_tecnica_item
+            FROM korva_pcp.ficha_tecnica_item i
+           WHERE i.id_ficha_tecnica = :p_id_ficha_tecnica_origem
+           ORDER BY i.id_ficha_tecnica_item) o;
 
   INSERT INTO korva_pcp.ficha_tecnica_item
          (id_ficha_tecnica_item, id_ficha_tecnica, tipo, id_ficha_tecnica_item_pai,

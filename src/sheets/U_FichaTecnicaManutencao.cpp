@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "DbGrid.h"
 #include "Field.h"
+#include "FormFactory.h"
 #include "HandlerGuard.h"
 #include "MessageService.h"
 #include "ModalService.h"
@@ -524,11 +525,14 @@ void TF_FichaTecnicaManutencao::executeMarkedRows(double origin, double destinat
     }
 }
 
+// Created through the factory: its creation step handles the pending messages before
+// the window is shown. Handled while it is being shown, a message that closes it
+// would leave its modal loop waiting for ever.
 void manutencaoFichaTecnica(korva::db::Query &mainTable)
 {
     std::exception_ptr failure;
     try {
-        auto window = std::make_unique<TF_FichaTecnicaManutencao>();
+        auto window = korva::forms::createForm<TF_FichaTecnicaManutencao>();
         ui::UiServices::current().modal().exec(*window);
     } catch (...) {
         failure = std::current_exception();

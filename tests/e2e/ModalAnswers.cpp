@@ -7,9 +7,10 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QTextEdit>
 #include <QPointer>
 #include <QTest>
+#include <QTextEdit>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -61,13 +62,27 @@ bool ModalAnswers::eventFilter(QObject *watched, QEvent *event)
         next = std::move(m_expected.front());
         m_expected.pop_front();
     }
-    // The action runs once the window's own loop is up.
-    QPointer<QDialog> guard(dialog);
-    QTimer::singleShot(0, dialog, [this, guard, next] {
-        if (guard)
-            answer(guard, next);
-    });
+    answerInLoop(dialog, next, QThread::currentThread()->loopLevel());
     return false;
+}
+
+// The action runs once the window's own loop is up, one level below the one it was
+// shown from.
+void ModalAnswers::answerInLoop(QDialog *dialog, const Expected &expected, int outerLevel, bool early)
+{
+    QPointer<QDialog> guard(dialog);
+    QTimer::singleShot(0, dialog, [this, guard, expected, outerLevel, early] {
+        if (!guard)
+            return;
+        if (QThread::currentThread()->loopLevel() > outerLevel) {
+            answer(guard, expected);
+            return;
+        }
+        if (!early)
+            m_story.fail(QStringLiteral("window %1 ran the waiting events while it was being shown, before its modal loop")
+                             .arg(windowName(*guard)));
+        answerInLoop(guard, expected, outerLevel, true);
+    });
 }
 
 void ModalAnswers::answer(QDialog *dialog, const Expected &expected)

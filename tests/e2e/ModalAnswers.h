@@ -33,6 +33,7 @@ private:
         QString objectName;
         Action action;
     };
+    void answerInLoop(QDialog *dialog, const Expected &expected, int outerLevel, bool early = false);
     void answer(QDialog *dialog, const Expected &expected);
 
     Story &m_story;

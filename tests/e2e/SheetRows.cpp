@@ -1,8 +1,10 @@
 #include "SheetRows.h"
 
+#include "Cursor.h"
 #include "CursorText.h"
 #include "Database.h"
 
+#include <QCryptographicHash>
 #include <QStringList>
 
 namespace {
@@ -34,9 +36,18 @@ QString sheetRows(korva::db::Database &db)
         auto cursor = db.openQuery(select);
         lines << QString::fromLatin1(table.name) + QStringLiteral(": ") + korva::test::rowsText(*cursor, columns);
     }
-    auto documents = db.openQuery(QStringLiteral("select id_ficha_tecnica, length(arquivo_pdf) bytes "
+    auto documents = db.openQuery(QStringLiteral("select id_ficha_tecnica, caminho_documento, arquivo_pdf "
                                                  "from korva_pcp.ficha_tecnica where arquivo_pdf is not null order by 1"));
-    lines << QStringLiteral("documents: ")
-                 + korva::test::rowsText(*documents, QStringLiteral("id_ficha_tecnica|bytes"));
+    QStringList stored;
+    while (documents->next())
+        stored << korva::test::cellText(documents->value(0)) + u'|'
+                      + documentText(documents->value(1).toString(), documents->value(2).toByteArray());
+    lines << QStringLiteral("documents: ") + stored.join(u';');
     return lines.join(u'\n');
+}
+
+QString documentText(const QString &path, const QByteArray &bytes)
+{
+    const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+    return QStringLiteral("%1|%2 bytes|%3").arg(path, QString::number(bytes.size()), QString::fromLatin1(digest));
 }

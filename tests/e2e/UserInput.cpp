@@ -232,6 +232,20 @@ QString gridText(const QAbstractItemView &grid, const QList<int> &columns)
     return rows.join(u';');
 }
 
+QString checkText(const QAbstractItemView &grid, int column)
+{
+    const QAbstractItemModel *model = grid.model();
+    QStringList marks;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QVariant state = model->index(row, column).data(Qt::CheckStateRole);
+        if (!state.isValid())
+            throw std::runtime_error(("grid " + grid.objectName() + " has no check box in column "
+                                      + QString::number(column)).toStdString());
+        marks << (state.value<Qt::CheckState>() == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    return marks.join(u',');
+}
+
 void clickCell(QAbstractItemView &grid, int row, int column)
 {
     const QModelIndex index = grid.model()->index(row, column);

@@ -49,6 +49,8 @@ void pressKey(QWidget &widget, int key, Qt::KeyboardModifiers modifiers = Qt::No
 void setCell(QAbstractItemView &grid, int row, int column, const QString &text);
 // The cells of a grid's rows, "a|b;c|d", columns as the view shows them.
 QString gridText(const QAbstractItemView &grid, const QList<int> &columns);
+// The check boxes of a grid column, one "1" or "0" per row: "1,0,1".
+QString checkText(const QAbstractItemView &grid, int column);
 void clickCell(QAbstractItemView &grid, int row, int column);
 // Clicks the title of a grid column.
 void clickTitle(QAbstractItemView &grid, int column);

@@ -2,6 +2,7 @@
 // the session rows, DBSync on the host's connection, a list opened without waiting,
 // every window reached by its name and every question answered as a user would; then
 // the sheet tables as the day left them.
+#include "CursorText.h"
 #include "Database.h"
 #include "DatabaseFixture.h"
 #include "DatabaseUri.h"
@@ -23,9 +24,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -78,6 +84,45 @@ QStringList componentBranch()
             QStringLiteral("  Madeira|0,8|MT")};
 }
 
+// A one-page drawing as the planner's drawing program would write it.
+QByteArray writeDrawing(const QString &path)
+{
+    {
+        QPdfWriter writer(path);
+        writer.setTitle(QStringLiteral("Mesa de Centro"));
+        QPainter painter(&writer);
+        painter.drawText(QPointF(200, 400), QStringLiteral("Desenho da Mesa de Centro"));
+        painter.drawRect(QRectF(200, 600, 4000, 2000));
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error(("the drawing could not be written to " + path).toStdString());
+    return file.readAll();
+}
+
+// The row of a grid whose cell in `column` reads `text`.
+int rowOf(const QAbstractItemView &grid, int column, const QString &text)
+{
+    const QAbstractItemModel *model = grid.model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (model->index(row, column).data().toString() == text)
+            return row;
+    throw std::runtime_error(("the grid " + grid.objectName() + " has no row " + text).toStdString());
+}
+
+// The batch window's rows by sheet code with their marks, "code|mark" sorted: the rows
+// come in the database's order.
+QString codesAndMarks(const QAbstractItemView &grid)
+{
+    const QStringList codes = gridText(grid, {1}).split(u';', Qt::SkipEmptyParts);
+    const QStringList marks = checkText(grid, 0).split(u',', Qt::SkipEmptyParts);
+    QStringList rows;
+    for (qsizetype row = 0; row < codes.size(); ++row)
+        rows << codes.at(row) + u'|' + marks.value(row);
+    rows.sort();
+    return rows.join(u';');
+}
+
 } // namespace
 
 class PlannerDayTest : public QObject {
@@ -101,13 +146,21 @@ private:
     void addMaterialWithSubstitute(QDialog &list);
     void moveIntoGroup(QDialog &list);
     void deleteItems(QDialog &list);
+    void attachDocument(QDialog &list);
+    void openStoredDocument(QDialog &list);
     void printMarked(QDialog &list);
+    void copySheet(QDialog &list);
+    void replaceMaterial(QDialog &list);
     void endOfDay();
 
     Story m_story;
     std::unique_ptr<ModalAnswers> m_answers;
     std::unique_ptr<korva::test::DatabaseFixture> m_database;
     QTemporaryDir m_files;
+    DocumentViewer *m_viewer = nullptr;
+    // The drawing attached to Mesa de Centro: where it was and what it held.
+    QString m_drawing;
+    QByteArray m_drawingBytes;
 };
 
 void PlannerDayTest::initTestCase()
@@ -155,6 +208,7 @@ void PlannerDayTest::plannerDay()
     options.user = QStringLiteral("PLANEJADOR");
     options.language = language;
     DocumentViewer viewer;
+    m_viewer = &viewer;
     try {
         korva::host::prepareSession(connection, options);
         korva::host::ModuleLibrary module(QStringLiteral(KORVA_MODULE_LIBRARY));
@@ -184,7 +238,11 @@ void PlannerDayTest::plannerDay()
         STORY_STEP(6, "add Tinta with the substitute Cola", "TF_FichaTecnica", addMaterialWithSubstitute(*list));
         STORY_STEP(7, "move Tinta into the group", "TF_FichaTecnica", moveIntoGroup(*list));
         STORY_STEP(8, "try to delete the group, then delete Parafuso", "TF_FichaTecnica", deleteItems(*list));
-        STORY_STEP(9, "mark three sheets and save the report as PDF", "TF_FichaTecnica", printMarked(*list));
+        STORY_STEP(9, "attach a drawing to Mesa de Centro and save", "TF_FichaTecnica", attachDocument(*list));
+        STORY_STEP(10, "reopen Mesa de Centro and open its stored drawing", "TF_FichaTecnica", openStoredDocument(*list));
+        STORY_STEP(11, "mark three sheets and save the report as PDF", "TF_FichaTecnica", printMarked(*list));
+        STORY_STEP(12, "copy Mesa de Centro as Mesa de Centro - Cópia", "TF_FichaTecnica", copySheet(*list));
+        STORY_STEP(13, "replace Tinta by Verniz in two of the sheets that use it", "TF_FichaTecnica", replaceMaterial(*list));
         STORY_STEP(20, "close the list", "TF_FichaTecnica", {
             click(*list, QStringLiteral("B_Sair"));
             m_story.check(!list->isVisible(), QStringLiteral("the list is still open"));
@@ -193,6 +251,7 @@ void PlannerDayTest::plannerDay()
     } catch (const std::exception &error) {
         QFAIL(qPrintable(m_story.where() + QStringLiteral("the host's call failed: ") + QString::fromUtf8(error.what())));
     }
+    m_viewer = nullptr;
     STORY_STEP(21, "the sheet tables at the end of the day", "the database", endOfDay());
 }
 
@@ -392,6 +451,51 @@ void PlannerDayTest::deleteItems(QDialog &list)
     });
 }
 
+void PlannerDayTest::attachDocument(QDialog &list)
+{
+    m_drawing = m_files.filePath(QStringLiteral("desenho-mesa-%1.pdf").arg(QString::fromUtf8(QTest::currentDataTag())));
+    m_drawingBytes = writeDrawing(m_drawing);
+    m_answers->expect(QStringLiteral("F_FichaTecnicaDetalhe"), [this](QDialog &editor) {
+        m_story.compare(child<QLineEdit>(editor, QStringLiteral("DBEditDescricao")).text(), QStringLiteral("Mesa de Centro"),
+                        QStringLiteral("the sheet in the editor"));
+        auto &link = child<QLabel>(editor, QStringLiteral("lblNomeDocumento"));
+        m_story.compare(link.text(), QStringLiteral("Nenhum"), QStringLiteral("the link before a document is attached"));
+        m_answers->expect(QStringLiteral("OpenDialog"), [this](QDialog &open) {
+            auto &name = child(open, QStringLiteral("fileNameEdit"));
+            QTest::mouseClick(&name, Qt::LeftButton);
+            typeText(name, m_drawing);
+            pressKey(name, Qt::Key_Return);
+        });
+        click(editor, QStringLiteral("btnAdicDocumento"));
+        m_story.compare(link.text(), QFileInfo(m_drawing).fileName(), QStringLiteral("the link after the drawing is attached"));
+        click(editor, QStringLiteral("B_Grava"));
+    });
+    click(list, QStringLiteral("B_Altera"));
+}
+
+// The drawing's file is gone by now: the sheet opens the copy it stored.
+void PlannerDayTest::openStoredDocument(QDialog &list)
+{
+    if (!QFile::remove(m_drawing))
+        throw std::runtime_error("the drawing's file could not be removed");
+    editSheet(list, [this](QDialog &editor) {
+        auto &link = child<QLabel>(editor, QStringLiteral("lblNomeDocumento"));
+        m_story.compare(link.text(), QFileInfo(m_drawing).fileName(), QStringLiteral("the link of the saved sheet"));
+        QTest::mouseClick(&link, Qt::LeftButton);
+        if (m_viewer->opened().size() != 1)
+            throw std::runtime_error(("the desktop was asked to open " + QString::number(m_viewer->opened().size())
+                                      + " files: " + m_viewer->opened().join(u',')).toStdString());
+        const QString shown = m_viewer->opened().first();
+        m_story.check(shown != m_drawing, QStringLiteral("the desktop opened the drawing's own path, not a copy"));
+        m_story.compare(QFileInfo(shown).fileName(), QFileInfo(m_drawing).fileName(), QStringLiteral("the opened copy's name"));
+        m_story.compare(documentText(QString(), m_viewer->contents().first()), documentText(QString(), m_drawingBytes),
+                        QStringLiteral("the bytes the desktop was given"));
+        const QStringList pages = korva::test::PdfText::pages(shown);
+        m_story.check(pages.size() == 1 && pages.first().contains(QStringLiteral("Desenho da Mesa de Centro")),
+                      QStringLiteral("the opened copy reads as the drawing: ") + pages.join(QStringLiteral(" / ")));
+    });
+}
+
 void PlannerDayTest::printMarked(QDialog &list)
 {
     auto &grid = child<QAbstractItemView>(list, QStringLiteral("DBTVFichaTecnica"));
@@ -437,21 +541,83 @@ void PlannerDayTest::printMarked(QDialog &list)
                     QStringLiteral("the PDF's lines"));
 }
 
+void PlannerDayTest::copySheet(QDialog &list)
+{
+    auto &grid = child<QAbstractItemView>(list, QStringLiteral("DBTVFichaTecnica"));
+    clickCell(grid, rowOf(grid, 1, QStringLiteral("Mesa de Centro")), 1);
+    m_answers->expect(QStringLiteral("F_FichaTecnicaCopiar"), [this](QDialog &copy) {
+        m_story.compare(child<QLineEdit>(copy, QStringLiteral("EdFichaOrigem")).text(), QStringLiteral("7"),
+                        QStringLiteral("the origin taken from the list"));
+        m_story.compare(child<QLabel>(copy, QStringLiteral("lbDescricaoFicha")).text(), QStringLiteral("Mesa de Centro"),
+                        QStringLiteral("the origin's description"));
+        // The new description has the cursor when the window opens.
+        QWidget *focused = copy.focusWidget();
+        if (!focused || focused->objectName() != QLatin1String("EdDescricaoNovaFicha"))
+            throw std::runtime_error("the new description does not have the cursor");
+        typeText(*focused, QStringLiteral("Mesa de Centro - Cópia"));
+        expectMessage(QStringLiteral("Deseja copiar a ficha técnica Mesa de Centro ?"), QMessageBox::Yes);
+        expectMessage(QStringLiteral("Cópia efetuada com sucesso !"), QMessageBox::Ok);
+        click(copy, QStringLiteral("SpeedButton2"));
+    });
+    click(list, QStringLiteral("B_Pesquisa_Principal"));
+    // Read again with the day's filter and order, without the print marks.
+    m_story.compare(gridText(grid, {0, 1, 2}),
+                    QStringLiteral("8|Mesa de Centro - Cópia|PC;7|Mesa de Centro|PC;5|Mesa Auxiliar|PC;2|Mesa Lateral|PC"),
+                    QStringLiteral("the list after the copy"));
+    m_story.compare(checkText(grid, 5), QStringLiteral("0,0,0,0"), QStringLiteral("the print marks after the copy"));
+}
+
+void PlannerDayTest::replaceMaterial(QDialog &list)
+{
+    m_answers->expect(QStringLiteral("F_FichaTecnicaManutencao"), [this](QDialog &batch) {
+        clickChoice(batch, QStringLiteral("GroupBox1"), QStringLiteral("Material"));
+        m_story.compare(child<QLabel>(batch, QStringLiteral("lblTipo")).text(), QStringLiteral("Material"),
+                        QStringLiteral("the kind shown beside the origin"));
+        typeInto(batch, QStringLiteral("edtMaterialOrigem"), QStringLiteral("1002"));
+        m_story.compare(child<QLabel>(batch, QStringLiteral("txtMaterial")).text(), QStringLiteral("Tinta"),
+                        QStringLiteral("the origin's name"));
+        auto &grid = child<QAbstractItemView>(batch, QStringLiteral("cxGridFichas"));
+        // The database's order: the rows are compared sorted.
+        m_story.compare(korva::test::sortedRows(gridText(grid, {1, 2, 3})),
+                        QStringLiteral("1|Cadeira|UN;2|Mesa Lateral|PC;7|Mesa de Centro|PC;8|Mesa de Centro - Cópia|PC"),
+                        QStringLiteral("the sheets that use Tinta"));
+        for (const QString &code : {QStringLiteral("1"), QStringLiteral("7")})
+            clickCell(grid, rowOf(grid, 1, code), 0);
+        m_story.compare(codesAndMarks(grid), QStringLiteral("1|1;2|0;7|1;8|0"), QStringLiteral("the marked sheets"));
+        typeInto(batch, QStringLiteral("edtMaterialDestino"), QStringLiteral("1005"));
+        m_story.compare(child<QLabel>(batch, QStringLiteral("txtMaterialDestino")).text(), QStringLiteral("Verniz"),
+                        QStringLiteral("the destination's name"));
+        expectMessage(QStringLiteral("Deseja Alterar os Registros Selecionados?"), QMessageBox::Yes);
+        click(batch, QStringLiteral("Button1"));
+        m_story.compare(codesAndMarks(grid), QStringLiteral("2|0;8|0"), QStringLiteral("the sheets still using Tinta, searched again"));
+        click(batch, QStringLiteral("B_Sair"));
+    });
+    click(list, QStringLiteral("btnManutencao"));
+}
+
+// The copy (sheet 8) has new keys for itself and each of its rows, its group's
+// materials under the copied group, and what the origin had when it was copied: Tinta,
+// its substitute, the units, the processes and the drawing. Verniz took Tinta's place
+// in the marked Cadeira and Mesa de Centro only.
 void PlannerDayTest::endOfDay()
 {
     m_database->db().setHandle(&m_database->connection());
+    const QString drawing = documentText(m_drawing, m_drawingBytes);
     const QStringList expected{
         QStringLiteral("korva_pcp.ficha_tecnica: 1|1|P|Cadeira|UN|1;2|2|P|Mesa Lateral|PC|1;3|3|C|Pé Torneado|UN|1;"
-                       "4|4|C|Sapata|UN|1;5|5|P|Mesa Auxiliar|PC|1;7|7|P|Mesa de Centro|PC|1"),
-        QStringLiteral("korva_pcp.ficha_tecnica_item: 101|1|M|NULL|1002|NULL|NULL|KG|0.5|0.5|0;201|2|M|NULL|1002|NULL|NULL|KG|1|1|0;"
+                       "4|4|C|Sapata|UN|1;5|5|P|Mesa Auxiliar|PC|1;7|7|P|Mesa de Centro|PC|1;"
+                       "8|8|P|Mesa de Centro - Cópia|PC|1"),
+        QStringLiteral("korva_pcp.ficha_tecnica_item: 101|1|M|NULL|1005|NULL|NULL|KG|0.5|0.5|0;201|2|M|NULL|1002|NULL|NULL|KG|1|1|0;"
                        "301|3|C|NULL|NULL|4|NULL|UN|2|2|0;302|3|M|NULL|1003|NULL|NULL|MT|0.8|0.8|0;"
                        "401|4|M|NULL|1001|NULL|NULL|UN|1|1|0;403|7|G|NULL|NULL|NULL|Estrutura|NULL|0|0|0;"
                        "404|7|M|403|1003|NULL|NULL|MT|2|2|0;406|7|C|NULL|NULL|3|NULL|UN|4|4|0;"
-                       "407|7|M|403|1002|NULL|NULL|KG|3|3|1"),
-        QStringLiteral("korva_pcp.ficha_tecnica_unidade: 2|7|CX|4"),
-        QStringLiteral("korva_pcp.ficha_tecnica_processo: 2|7|20|1;3|7|10|2"),
-        QStringLiteral("korva_pcp.ficha_tecnica_item_sub: 2|407|1004"),
-        QStringLiteral("documents: "),
+                       "407|7|M|403|1005|NULL|NULL|KG|3|3|1;408|8|G|NULL|NULL|NULL|Estrutura|NULL|0|0|0;"
+                       "409|8|M|408|1003|NULL|NULL|MT|2|2|0;410|8|C|NULL|NULL|3|NULL|UN|4|4|0;"
+                       "411|8|M|408|1002|NULL|NULL|KG|3|3|1"),
+        QStringLiteral("korva_pcp.ficha_tecnica_unidade: 2|7|CX|4;3|8|CX|4"),
+        QStringLiteral("korva_pcp.ficha_tecnica_processo: 2|7|20|1;3|7|10|2;4|8|20|1;5|8|10|2"),
+        QStringLiteral("korva_pcp.ficha_tecnica_item_sub: 2|407|1004;3|411|1004"),
+        QStringLiteral("documents: 7|%1;8|%1").arg(drawing),
     };
     m_story.compare(sheetRows(m_database->db()), expected.join(u'\n'), QStringLiteral("the sheet tables"));
 }

@@ -55,6 +55,7 @@ private slots:
     void inconsistenciesWhenNoneWereFound();
     void copyTakesEverythingButProducts();
     void copyRemapsParentsToTheCopiedItems();
+    void copyNumbersTheItemsInTheOriginsKeyOrder();
     void copyKeepsTheDescriptionAsTyped();
     void copyOfASheetWithoutDetails();
     void copyOfMissingSheetIsRefused();
@@ -478,6 +479,23 @@ void ServerRoutinesTest::copyRemapsParentsToTheCopiedItems()
              QStringLiteral("1|C|NULL|NULL|1002;1|G|Estrutura|NULL|NULL;1|M|NULL|101|NULL;2|G|Fixação|NULL|NULL;"
                             "3|M|NULL|100|NULL"));
     QCOMPARE(rows(view, columns, {{"id_ficha_tecnica", copied}}), rows(view, columns, {{"id_ficha_tecnica", 1001}}));
+}
+
+// The copied items take their new keys in the order of the origin's keys, on every
+// engine, whatever the items' sequence numbers.
+void ServerRoutinesTest::copyNumbersTheItemsInTheOriginsKeyOrder()
+{
+    loadSheetToCopy();
+    const qint64 copied = copy(1001, QStringLiteral("Cadeira nova"));
+
+    const QString inKeyOrder = QStringLiteral(
+        "select tipo, descricao, codigo_material, id_ficha_tecnica_componente, sequencia "
+        "from korva_pcp.ficha_tecnica_item where id_ficha_tecnica = :id order by id_ficha_tecnica_item");
+    const QString columns = QStringLiteral("#0|#1|#2|#3|#4");
+    QCOMPARE(rows(inKeyOrder, columns, {{"id", copied}}),
+             QStringLiteral("G|Estrutura|NULL|NULL|NULL;G|Fixação|NULL|NULL|NULL;M|NULL|100|NULL|1;"
+                            "C|NULL|NULL|1002|NULL;M|NULL|101|NULL|2;M|NULL|102|NULL|3"));
+    QCOMPARE(rows(inKeyOrder, columns, {{"id", copied}}), rows(inKeyOrder, columns, {{"id", 1001}}));
 }
 
 void ServerRoutinesTest::copyKeepsTheDescriptionAsTyped()

@@ -88,6 +88,7 @@ private slots:
     void aFailureTakesBackEverySheet();
     void theListReadsItsRowsAfterEveryUse_data();
     void theListReadsItsRowsAfterEveryUse();
+    void pendingMessagesAreHandledBeforeTheWindowShows();
 
 private:
     TF_FichaTecnicaManutencao &open();
@@ -768,6 +769,28 @@ void BatchWindowTest::theListReadsItsRowsAfterEveryUse()
                                        "where id_ficha_tecnica_item = 62"),
                         QStringLiteral("codigo_material")),
              ending == QLatin1String("replace") ? QStringLiteral("302") : QStringLiteral("300"));
+}
+
+// The window's creation step handles the messages waiting when the list opens it. Were
+// they handled while it is being shown, one that closes it would come before its modal
+// loop, which would then wait for ever.
+void BatchWindowTest::pendingMessagesAreHandledBeforeTheWindowShows()
+{
+    QString windowThen = QStringLiteral("the message was not handled");
+    QMetaObject::invokeMethod(
+        qApp,
+        [&windowThen] {
+            windowThen = QStringLiteral("no window");
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (qobject_cast<TF_FichaTecnicaManutencao *>(window))
+                    windowThen = window->isVisible() ? QStringLiteral("shown") : QStringLiteral("created, not shown");
+        },
+        Qt::QueuedConnection);
+    m_fx->ui().modal().respond(QDialog::Rejected, ui::ScriptedModalService::clickButton(QStringLiteral("B_Sair")));
+
+    sheets::manutencaoFichaTecnica(m_fx->list());
+
+    QCOMPARE(windowThen, QStringLiteral("created, not shown"));
 }
 
 QTEST_MAIN(BatchWindowTest)
