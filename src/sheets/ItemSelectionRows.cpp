@@ -41,12 +41,12 @@ void ItemSelectionRows::insert(korva::db::Database &database) const
         throw std::logic_error("the selection row insert binds NUMERO and CARACTER once each");
     // All or none of the rows, without a savepoint per statement.
     korva::db::WriteBatch batch(database.engine());
-    std::vector<QVariant> binds(size_t(names.size()));
-    for (const Row &row : m_rows) {
-        binds[size_t(numero)] = row.idFichaTecnicaItem;
-        binds[size_t(caracterAt)] = row.caracter;
-        database.execPrepared(statement, binds);
+    std::vector<std::vector<QVariant>> binds(m_rows.size(), std::vector<QVariant>(size_t(names.size())));
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        binds[i][size_t(numero)] = m_rows[i].idFichaTecnicaItem;
+        binds[i][size_t(caracterAt)] = m_rows[i].caracter;
     }
+    database.execPreparedRows(statement, binds);
     batch.keep();
 }
 

@@ -426,6 +426,13 @@ qint64 Database::execPrepared(const TranslationPtr &translation, const std::vect
     return engine().execute(translation->sql, binds);
 }
 
+qint64 Database::execPreparedRows(const TranslationPtr &translation, const std::vector<std::vector<QVariant>> &rows)
+{
+    if (translation->kind != Translation::Kind::Statement)
+        throw DatabaseError(QStringLiteral("a block takes its values by name (execSql)"));
+    return engine().executeMany(translation->sql, rows);
+}
+
 void Database::startTransaction()
 {
     ensureConnected();

@@ -73,6 +73,9 @@ public:
     // then runs of it with binds in the translation's parameter order.
     TranslationPtr prepare(const QString &oracleSql);
     qint64 execPrepared(const TranslationPtr &translation, const std::vector<QVariant> &binds);
+    // The same prepared statement once per row of binds; inside a WriteBatch the engine
+    // may send the rows without waiting for each answer.
+    qint64 execPreparedRows(const TranslationPtr &translation, const std::vector<std::vector<QVariant>> &rows);
 
     void startTransaction();
     void commit();

@@ -2,6 +2,8 @@
 
 #include "DatabaseError.h"
 #include "PostgresCopy.h"
+#include "PostgresParameterTexts.h"
+#include "PostgresPipeline.h"
 #include "PostgresCursor.h"
 #include "PostgresRowStream.h"
 #include "PostgresStatementScope.h"
@@ -24,25 +26,6 @@ QString passwordHash(const QString &salt, const QString &password)
 {
     return QString::fromLatin1(QCryptographicHash::hash((salt + password).toUtf8(), QCryptographicHash::Sha256).toHex());
 }
-
-// Parameters as libpq takes them: text or a null pointer.
-class ParameterTexts {
-public:
-    explicit ParameterTexts(const std::vector<QVariant> &binds)
-    {
-        m_texts.reserve(binds.size());
-        for (const QVariant &value : binds)
-            m_texts.push_back(postgresParameterText(value));
-        for (const auto &text : m_texts)
-            m_pointers.push_back(text ? text->constData() : nullptr);
-    }
-    int count() const { return int(m_pointers.size()); }
-    const char *const *values() const { return m_pointers.empty() ? nullptr : m_pointers.data(); }
-
-private:
-    std::vector<std::optional<QByteArray>> m_texts;
-    std::vector<const char *> m_pointers;
-};
 
 QString settingName(const QString &nameSpace, const QString &attribute)
 {
@@ -245,6 +228,31 @@ qint64 PostgresEngine::execute(const EngineSql &sql, const std::vector<QVariant>
     if (PQresultStatus(result.get()) == PGRES_TUPLES_OK)
         return 0;
     return QByteArray(PQcmdTuples(result.get())).toLongLong();
+}
+
+// Inside a write batch a statement already proven in it runs pipelined: a failure is
+// undone with the whole batch, as when it runs alone. Elsewhere each row keeps the
+// savepoint of its own that execute() gives it.
+qint64 PostgresEngine::executeMany(const EngineSql &sql, const std::vector<std::vector<QVariant>> &rows)
+{
+    if (m_batchDepth == 0)
+        return SqlEngine::executeMany(sql, rows);
+    finishStreaming();
+    constexpr int rowsPerFlush = 500; // keeps the answers well inside the socket's buffers
+    qint64 affected = 0;
+    PostgresPipeline pipeline(m_connection);
+    for (const std::vector<QVariant> &binds : rows) {
+        const PostgresStatement *proven = m_statements.find(sql.text, binds);
+        if (!proven || proven->batch != m_batch || proven->parameterTypes.size() != binds.size()) {
+            affected += pipeline.flush();
+            affected += execute(sql, binds);
+            continue;
+        }
+        pipeline.send(proven->name, binds);
+        if (pipeline.pending() >= rowsPerFlush)
+            affected += pipeline.flush();
+    }
+    return affected + pipeline.flush();
 }
 
 void PostgresEngine::checkSyntax(const QString &text)

@@ -35,6 +35,7 @@ public:
     Dialect dialect() const override { return Dialect::Postgres; }
     std::unique_ptr<Cursor> query(const EngineSql &sql, const std::vector<QVariant> &binds) override;
     qint64 execute(const EngineSql &sql, const std::vector<QVariant> &binds) override;
+    qint64 executeMany(const EngineSql &sql, const std::vector<std::vector<QVariant>> &rows) override;
     void checkSyntax(const QString &text) override;
 
     void begin() override;

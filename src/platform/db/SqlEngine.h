@@ -22,6 +22,15 @@ public:
     virtual Dialect dialect() const = 0;
     virtual std::unique_ptr<Cursor> query(const EngineSql &sql, const std::vector<QVariant> &binds) = 0;
     virtual qint64 execute(const EngineSql &sql, const std::vector<QVariant> &binds) = 0;
+    // The same statement once per row of binds, in order; the rows affected in all. An
+    // engine may send them without waiting for each answer inside a batch.
+    virtual qint64 executeMany(const EngineSql &sql, const std::vector<std::vector<QVariant>> &rows)
+    {
+        qint64 affected = 0;
+        for (const std::vector<QVariant> &binds : rows)
+            affected += execute(sql, binds);
+        return affected;
+    }
     // Prepares text as it stands and throws the engine's error when it does not prepare.
     virtual void checkSyntax(const QString &text) = 0;
 

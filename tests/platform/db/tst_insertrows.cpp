@@ -7,10 +7,13 @@
 #include "DatabaseError.h"
 #include "DatabaseFixture.h"
 #include "InsertRows.h"
+#include "Translation.h"
+#include "WriteBatch.h"
 #include "SkipOrFail.h"
 
 #include <QTest>
 #include <memory>
+#include <optional>
 
 using korva::db::Database;
 using korva::db::DatabaseError;
@@ -38,6 +41,10 @@ private slots:
     void aFailureWritesNoRowOfTheCall();
     void refusesWhatItCannotName_data();
     void refusesWhatItCannotName();
+    void preparedRowsRunInOrder_data();
+    void preparedRowsRunInOrder();
+    void aFailedPreparedRowUndoesTheBatch_data();
+    void aFailedPreparedRowUndoesTheBatch();
 
 private:
     Database &db() { return m_fixture->db(); }
@@ -159,6 +166,86 @@ void InsertRowsTest::refusesWhatItCannotName()
     QFETCH(Rows, rows);
     QVERIFY_THROWS_EXCEPTION(DatabaseError, korva::db::insertRows(db(), table, columns, rows));
     QCOMPARE(sheets(), QStringLiteral("0"));
+}
+
+// Rows 1..count for the prepared insert below; every seventh without a description,
+// so that the bound types change along the way.
+Rows numberedRows(int count)
+{
+    Rows rows;
+    for (int id = 1; id <= count; ++id)
+        rows.push_back({id, id % 7 == 0 ? QVariant() : QVariant(QStringLiteral("linha %1").arg(id))});
+    return rows;
+}
+
+const QString kPreparedInsert =
+    QStringLiteral("insert into korva_pcp.ficha_tecnica (id_ficha_tecnica, descricao) values (:id, :descricao)");
+
+void InsertRowsTest::preparedRowsRunInOrder_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("inBatch");
+    QTest::newRow("one row in a batch") << 1 << true;
+    QTest::newRow("1 201 rows in a batch: three flushes") << 1201 << true;
+    QTest::newRow("30 rows outside a batch") << 30 << false;
+}
+
+void InsertRowsTest::preparedRowsRunInOrder()
+{
+    QFETCH(int, count);
+    QFETCH(bool, inBatch);
+    const korva::db::TranslationPtr insert = db().prepare(kPreparedInsert);
+    db().startTransaction();
+    qint64 affected = 0;
+    {
+        std::optional<korva::db::WriteBatch> batch;
+        if (inBatch)
+            batch.emplace(db().engine());
+        affected = db().execPreparedRows(insert, numberedRows(count));
+        if (batch)
+            batch->keep();
+    }
+    db().commit();
+    QCOMPARE(affected, qint64(count));
+    QCOMPARE(sheets(), QString::number(count));
+    QCOMPARE(value(QStringLiteral("select count(*) from korva_pcp.ficha_tecnica where descricao is null")),
+             QString::number(count / 7));
+    QCOMPARE(value(QStringLiteral("select count(*) from korva_pcp.ficha_tecnica "
+                                  "where descricao <> 'linha ' || id_ficha_tecnica")),
+             QStringLiteral("0"));
+}
+
+void InsertRowsTest::aFailedPreparedRowUndoesTheBatch_data()
+{
+    QTest::addColumn<int>("failing");
+    QTest::newRow("the first row") << 1;
+    QTest::newRow("a row inside the second flush") << 700;
+    QTest::newRow("the last row") << 1201;
+}
+
+void InsertRowsTest::aFailedPreparedRowUndoesTheBatch()
+{
+    QFETCH(int, failing);
+    db().execSql(kPreparedInsert, {{QStringLiteral("id"), -1}, {QStringLiteral("descricao"), QStringLiteral("antes")}});
+    Rows rows = numberedRows(1201);
+    rows[size_t(failing - 1)][0] = -1; // the key of the row already there
+    const korva::db::TranslationPtr insert = db().prepare(kPreparedInsert);
+    db().startTransaction();
+    {
+        korva::db::WriteBatch batch(db().engine());
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, db().execPreparedRows(insert, rows));
+    }
+    // The transaction goes on: the batch alone was undone, and the connection answers.
+    QVERIFY(db().inTransaction());
+    QCOMPARE(sheets(), QStringLiteral("1"));
+    rows[size_t(failing - 1)][0] = failing;
+    {
+        korva::db::WriteBatch batch(db().engine());
+        QCOMPARE(db().execPreparedRows(insert, rows), qint64(1201));
+        batch.keep();
+    }
+    db().commit();
+    QCOMPARE(sheets(), QStringLiteral("1202"));
 }
 
 QTEST_GUILESS_MAIN(InsertRowsTest)
