@@ -38,6 +38,12 @@ public:
     ScriptedItemEditor(const ScriptedItemEditor &) = delete;
     ScriptedItemEditor &operator=(const ScriptedItemEditor &) = delete;
 
+    // What the item editor does for "Adiciona Item" with nothing selected.
+    void saveNew()
+    {
+        korva::sheets::ItemEditorSession session{QStringLiteral("N"), nullptr, true};
+        save(session);
+    }
     const Lap &lastSave() const { return m_lastSave; }
     double lastItem() const { return m_lastItem; }
     int saves() const { return m_saves; }
@@ -130,8 +136,20 @@ void ItemAddScenario::run(BenchContext &c)
             world.session().expectNoMessages(QStringLiteral("Adiciona Item"));
             checkAdded(tree, itemEditor.lastItem());
         };
+        // The node alone: the item saved as the item editor saves it, then the call with
+        // which the command refreshes the tree after a save, then the item view read again.
+        const auto addNode = [&] {
+            itemEditor.saveNew();
+            const Stopwatch clock;
+            editor.IncluiItemTreeView(nullptr);
+            const Lap lap = clock.lap();
+            editor.LocalizaRegistro();
+            checkAdded(tree, itemEditor.lastItem());
+            return lap;
+        };
         add(); // warm-up
-        Samples bound, command, whole;
+        addNode();
+        Samples bound, command, whole, node;
         for (int i = 0; i < c.options.repetitions; ++i) {
             const QString plain = PlainSheetSql::oneItem(c.database.dialect(), itemEditor.lastItem());
             const Stopwatch plainClock;
@@ -142,6 +160,7 @@ void ItemAddScenario::run(BenchContext &c)
             const Lap lap = commandClock.lap();
             whole.add(lap);
             command.add(lap.less(itemEditor.lastSave()));
+            node.add(addNode());
         }
         const int after = tree.nodeCount();
         const int marked = markedNodes(tree);
@@ -154,8 +173,8 @@ void ItemAddScenario::run(BenchContext &c)
                                  .arg(marked));
         c.report.bound(c.baseline.apiName() + QStringLiteral(", the one item read again"), bound);
         c.report.timing(QStringLiteral("Adiciona Item, with the item editor's save"), whole, bound);
-        const double ratio =
-            c.report.timing(QStringLiteral("Adiciona Item, less the item editor's save"), command, bound);
+        c.report.timing(QStringLiteral("Adiciona Item, less the item editor's save"), command, bound);
+        const double ratio = c.report.timing(QStringLiteral("IncluiItemTreeView: the saved item's node"), node, bound);
         c.report.note(QStringLiteral("the tree went from %1 to %2 nodes with %3 items added; no other node was made again")
                           .arg(before)
                           .arg(after)
