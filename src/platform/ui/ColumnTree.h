@@ -86,6 +86,13 @@ public:
 
     // Splits text into count cells at the separator; the last cell takes the rest.
     static QStringList splitCells(const QString &text, QChar separator, int count);
+    // Cell column of that split (empty outside 0 .. count - 1).
+    static QString cellAt(const QString &text, QChar separator, int count, int column);
+    // The cells a node's text is split into: one per column, at least one.
+    int cellCount() const { return qMax(1, columnCount()); }
+    Qt::Alignment alignmentOf(int column) const;
+    // The icon of an image of the tree's list (a null icon for none).
+    QIcon iconOf(int image) const;
 
     // Dragging.
     void setDragFilter(DragFilter filter) { m_dragFilter = std::move(filter); }
@@ -106,7 +113,6 @@ protected:
 private:
     Node *dropTarget(const QMimeData *data, const QPoint &position) const;
     void applyCells(Node *node);
-    QIcon iconOf(int image) const;
 
     // The display-order index and the key index follow the model's notifications, so
     // that changes made through QTreeWidget's own API are seen too.
