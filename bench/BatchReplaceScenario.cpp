@@ -109,8 +109,8 @@ Round replaceBothWays(BenchContext &c, BatchWindow &window, const BatchSheetsDat
     const QString usingDestination = PlainSheetSql::sheetsUsingMaterial(dialect, data.destination());
     const qint64 sheets = data.sheets().size();
     std::vector<PlainRow> back;
-    for (double sheet : data.sheets())
-        back.push_back({PlainValue::from(data.origin()), PlainValue::from(sheet), PlainValue::from(data.destination())});
+    for (double item : data.replacedItems())
+        back.push_back({PlainValue::from(data.origin()), PlainValue::from(item)});
 
     expectRows(QStringLiteral("the window's list before Confirmar"), window.search(), sheets);
     window.markAll();
@@ -123,7 +123,7 @@ Round replaceBothWays(BenchContext &c, BatchWindow &window, const BatchSheetsDat
 
     const Stopwatch plainClock;
     c.baseline.begin();
-    c.baseline.updateEach(PlainSheetSql::replaceMaterial(dialect), back);
+    c.baseline.updateEach(PlainSheetSql::setItemMaterial(dialect), back);
     c.baseline.commit();
     round.plain = plainClock.lap();
     expectRows(QStringLiteral("sheets using the origin after the plain UPDATE"), c.baseline.readAll(usingOrigin).rows, sheets);
@@ -139,7 +139,7 @@ double replacement(BenchContext &c, BatchWindow &window, const BatchSheetsData &
         bound.add(round.plain);
         replaced.add(round.window);
     }
-    c.report.bound(c.baseline.apiName() + QStringLiteral(", one UPDATE per sheet"), bound);
+    c.report.bound(c.baseline.apiName() + QStringLiteral(", an UPDATE by key per item"), bound);
     const double ratio = c.report.timing(QStringLiteral("Confirmar to the list searched again"), replaced, bound);
     c.report.note(QStringLiteral("per sheet: %1 plain, %2 through the window")
                       .arg(BenchReport::duration(bound.median(c.report.clock()) / double(data.sheets().size())),

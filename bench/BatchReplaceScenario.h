@@ -8,7 +8,7 @@ namespace korva::bench {
 // item in each of 10 000 sheets (500 in a quick run): listing the sheets that use it
 // ("Localizar", filling Q_Fichas and its grid) beside the plain query of the same rows,
 // and replacing it in every sheet, marked all, from "Confirmar" to the list searched
-// again, beside the plain UPDATE of the same items in one transaction.
+// again, beside the plain UPDATE of the same items (by their keys) in one transaction.
 class BatchReplaceScenario : public Scenario {
 public:
     QString name() const override { return QStringLiteral("batch-replace"); }

@@ -29,7 +29,7 @@ void BatchSheetsData::write(int sheets)
                                           QStringLiteral("PC"));
         m_sheets << sheet;
         m_rows.material(sheet, codes[(2 * s) % codes.size()], 1);
-        m_rows.material(sheet, m_origin, 2);
+        m_items << m_rows.material(sheet, m_origin, 2);
         m_rows.material(sheet, codes[(2 * s + 1) % codes.size()], 3);
     }
     m_rows.write();

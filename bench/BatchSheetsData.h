@@ -20,6 +20,8 @@ public:
     double origin() const { return m_origin; }
     double destination() const { return m_destination; }
     const QList<double> &sheets() const { return m_sheets; }
+    // The items that use the origin (or the destination, once replaced), one a sheet.
+    const QList<double> &replacedItems() const { return m_items; }
 
 private:
     void write(int sheets);
@@ -28,6 +30,7 @@ private:
     double m_origin = 0;
     double m_destination = 0;
     QList<double> m_sheets;
+    QList<double> m_items;
 };
 
 } // namespace korva::bench

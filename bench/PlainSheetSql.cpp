@@ -62,12 +62,12 @@ QString sheetsUsingMaterial(korva::db::Dialect d, double material)
         .arg(table(d, "korva_pcp.ficha_tecnica"), table(d, "korva_pcp.ficha_tecnica_item"), number(material));
 }
 
-QString replaceMaterial(korva::db::Dialect d)
+QString setItemMaterial(korva::db::Dialect d)
 {
     const bool sqlite = d == korva::db::Dialect::Sqlite;
-    return QStringLiteral("update %1 set codigo_material = %2 where id_ficha_tecnica = %3 and codigo_material = %4")
+    return QStringLiteral("update %1 set codigo_material = %2 where id_ficha_tecnica_item = %3")
         .arg(table(d, "korva_pcp.ficha_tecnica_item"), sqlite ? QStringLiteral("?1") : QStringLiteral("$1"),
-             sqlite ? QStringLiteral("?2") : QStringLiteral("$2"), sqlite ? QStringLiteral("?3") : QStringLiteral("$3"));
+             sqlite ? QStringLiteral("?2") : QStringLiteral("$2"));
 }
 
 } // namespace korva::bench::PlainSheetSql

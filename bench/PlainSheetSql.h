@@ -25,9 +25,8 @@ QString oneItem(korva::db::Dialect dialect, double item);
 // list: mark, key, description, unit, code).
 QString sheetsUsingMaterial(korva::db::Dialect dialect, double material);
 
-// The material of the items of one sheet that use another; binds in order: the new
-// material, the sheet, the material replaced.
-QString replaceMaterial(korva::db::Dialect dialect);
+// The material of one item; binds in order: the material, the item's key.
+QString setItemMaterial(korva::db::Dialect dialect);
 
 } // namespace PlainSheetSql
 
