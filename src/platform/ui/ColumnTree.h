@@ -16,7 +16,8 @@ namespace korva::ui {
 // A tree whose node text is cut into columns at a separator (";"): cell i takes the
 // text up to the i-th separator and the last cell takes everything after the one
 // before it. Each node carries an image (an index into the tree's image list, the
-// same when selected) and a record of the caller's (a QVariant). Positions count the
+// same when selected) and a record of the caller's (a QVariant); the nodes the tree
+// makes (ColumnTreeNode) keep these three and answer their cells when a view asks. Positions count the
 // nodes in display order, depth first, expanded or not; they come from an index that
 // any change of the tree's shape drops and the next lookup rebuilds in one walk, so
 // position, nodeAt and nodeCount cost O(1) between changes. Records can be found by a
