@@ -9,7 +9,7 @@
 
 namespace korva::bench {
 
-DeepTreeData::DeepTreeData(korva::db::Database &db, int nodes) : m_rows(db), m_nodes(nodes)
+DeepTreeData::DeepTreeData(korva::db::Database &db, int nodes) : m_rows(db)
 {
     if (nodes <= 0 || nodes % nodesPerUse != 0)
         throw BenchError(QStringLiteral("deep tree: nodes come in uses of %1").arg(nodesPerUse));

@@ -22,7 +22,6 @@ public:
     DeepTreeData(korva::db::Database &db, int nodes);
 
     double product() const { return m_product; }
-    int nodes() const { return m_nodes; }
     // A material of the data set, for items added to the product.
     double someMaterial() const { return m_someMaterial; }
 
@@ -31,7 +30,6 @@ private:
 
     SheetRows m_rows;
     double m_product = 0;
-    int m_nodes = 0;
     double m_someMaterial = 0;
 };
 

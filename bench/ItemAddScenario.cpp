@@ -130,11 +130,15 @@ void ItemAddScenario::run(BenchContext &c)
         const int before = tree.nodeCount();
         markNodes(tree);
         ScriptedItemEditor itemEditor(editor, data.someMaterial());
+        // Nothing selected, then the button; the checks come after the lap.
         const auto add = [&] {
             tree.setSelectedNode(nullptr);
+            const Stopwatch clock;
             editor.b_AdicionaItem->click();
+            const Lap lap = clock.lap();
             world.session().expectNoMessages(QStringLiteral("Adiciona Item"));
             checkAdded(tree, itemEditor.lastItem());
+            return lap;
         };
         // The node alone: the item saved as the item editor saves it, then the call with
         // which the command refreshes the tree after a save, then the item view read again.
@@ -155,9 +159,7 @@ void ItemAddScenario::run(BenchContext &c)
             const Stopwatch plainClock;
             c.baseline.readAll(plain);
             bound.add(plainClock.lap());
-            const Stopwatch commandClock;
-            add();
-            const Lap lap = commandClock.lap();
+            const Lap lap = add();
             whole.add(lap);
             command.add(lap.less(itemEditor.lastSave()));
             node.add(addNode());

@@ -25,8 +25,6 @@ public:
     SheetRows(const SheetRows &) = delete;
     SheetRows &operator=(const SheetRows &) = delete;
 
-    korva::db::Database &db() { return m_db; }
-
     // Each returns the key (or code) of its row.
     double sheet(const QString &tipo, const QString &descricao, const QString &unidade = QStringLiteral("UN"));
     double newMaterial(const QString &nome, const QString &unidade = QStringLiteral("UN"));
