@@ -2,6 +2,7 @@
 
 #include "BenchError.h"
 #include "DemoGenerator.h"
+#include "ScenarioList.h"
 
 #include <QCommandLineParser>
 
@@ -31,7 +32,8 @@ struct OptionSet {
                                    QStringLiteral("Timed repetitions of each side (default 5)."), QStringLiteral("n")};
     QCommandLineOption seed{QStringLiteral("seed"), QStringLiteral("Seed of the demo data."), QStringLiteral("n")};
     QCommandLineOption scenario{QStringLiteral("scenario"),
-                                QStringLiteral("Run only this scenario (repeatable): list-open, translation, apply-updates, search, report-pdf."),
+                                QStringLiteral("Run only this scenario (repeatable): %1.")
+                                    .arg(ScenarioList::names().join(QStringLiteral(", "))),
                                 QStringLiteral("name")};
     QCommandLineOption help{QStringList{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help.")};
 

@@ -20,6 +20,7 @@ public:
     // Runs a statement of the engine's dialect and reads every value of every row.
     virtual RowTotals readAll(const QString &engineSql) = 0;
     virtual void begin() = 0;
+    virtual void commit() = 0;
     virtual void rollback() = 0;
     // One prepared statement executed once per row of binds (in the statement's
     // parameter order); throws BenchError when an execution does not change one row.

@@ -84,6 +84,11 @@ void PostgresBaseline::begin()
     command("BEGIN ISOLATION LEVEL READ COMMITTED");
 }
 
+void PostgresBaseline::commit()
+{
+    command("COMMIT");
+}
+
 void PostgresBaseline::rollback()
 {
     command("ROLLBACK");

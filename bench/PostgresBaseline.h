@@ -15,6 +15,7 @@ public:
     QString apiName() const override { return QStringLiteral("libpq PQexecParams/PQgetvalue"); }
     RowTotals readAll(const QString &engineSql) override;
     void begin() override;
+    void commit() override;
     void rollback() override;
     void updateEach(const QString &engineSql, const std::vector<PlainRow> &rows) override;
 

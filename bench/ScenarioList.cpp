@@ -1,6 +1,9 @@
 #include "ScenarioList.h"
 
 #include "ApplyUpdatesScenario.h"
+#include "BatchReplaceScenario.h"
+#include "ItemAddScenario.h"
+#include "ItemTreeScenario.h"
 #include "ListOpenScenario.h"
 #include "ReportScenario.h"
 #include "SearchScenario.h"
@@ -18,6 +21,9 @@ std::vector<std::unique_ptr<Scenario>> ScenarioList::all()
     list.push_back(std::make_unique<SearchScenario>());
     list.push_back(std::make_unique<ReportScenario>());
     list.push_back(std::make_unique<SheetReportScenario>());
+    list.push_back(std::make_unique<ItemTreeScenario>());
+    list.push_back(std::make_unique<ItemAddScenario>());
+    list.push_back(std::make_unique<BatchReplaceScenario>());
     return list;
 }
 

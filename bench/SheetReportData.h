@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SheetRows.h"
+
 #include <QList>
 
 namespace korva::db {
@@ -13,25 +15,19 @@ namespace korva::bench {
 // `sheets` finished sheets of `linesPerSheet` exploded lines each (uses of a component
 // of 19 materials, 20 lines a use) with two products each, and one sheet of
 // `bigSheetNodes` nodes (uses of a component of 199 materials, 200 nodes a use).
-// Keys lie above every key of the data set.
 class SheetReportData {
 public:
     // Throws BenchError or DatabaseError when the rows cannot be written.
     SheetReportData(korva::db::Database &db, int sheets, int linesPerSheet, int bigSheetNodes);
-    ~SheetReportData();
-    SheetReportData(const SheetReportData &) = delete;
-    SheetReportData &operator=(const SheetReportData &) = delete;
 
     const QList<double> &sheets() const { return m_sheets; }
     double bigSheet() const { return m_bigSheet; }
 
 private:
     void write(int sheets, int linesPerSheet, int bigSheetNodes);
-    void remove();
 
     korva::db::Database &m_db;
-    double m_firstSheet = 0;
-    double m_lastSheet = 0;
+    SheetRows m_rows;
     QList<double> m_sheets;
     double m_bigSheet = 0;
 };

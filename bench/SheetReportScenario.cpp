@@ -4,11 +4,11 @@
 #include "BenchError.h"
 #include "BenchOptions.h"
 #include "BenchReport.h"
+#include "SheetListWorld.h"
 #include "PlainPdfLines.h"
 #include "Samples.h"
 #include "SheetReportData.h"
 
-#include "C_PesquisaGlobal5.h"
 #include "Database.h"
 #include "PageViewer.h"
 #include "ReportDocument.h"
@@ -16,8 +16,6 @@
 #include "ScriptedMessageService.h"
 #include "ScriptedModalService.h"
 #include "ScriptedUiServices.h"
-#include "SheetStatements.h"
-#include "U_Datamodule_Library.h"
 #include "U_FichaTecnica.h"
 #include "U_Preview.h"
 
@@ -33,48 +31,24 @@ namespace {
 
 constexpr int linesPerSheet = 200;
 
-// The module's world on the bench's connection: the data module with Database1
-// attached to it, the search dialog, scripted window services and the sheet list.
+// The sheet list, with the report's sheets on it.
 class ModuleWorld {
 public:
-    explicit ModuleWorld(korva::db::Database &bench)
-        : m_dataModule(std::make_unique<korva::TDataModule_Library>(QString()))
-    {
-        korva::DataModule_Library = m_dataModule.get();
-        m_dataModule->Database1.setHandle(bench.handle());
-        m_search = std::make_unique<korva::TF_PesquisaGlobal5>();
-        korva::F_PesquisaGlobal5 = m_search.get();
-        m_list = std::make_unique<korva::sheets::TF_FichaTecnica>();
-        m_list->created();
-    }
-
-    ~ModuleWorld()
-    {
-        m_list.reset();
-        korva::F_PesquisaGlobal5 = nullptr;
-        m_search.reset();
-        korva::DataModule_Library = nullptr;
-        m_dataModule->Database1.setHandle(nullptr);
-    }
+    explicit ModuleWorld(korva::db::Database &bench) : m_world(bench) {}
 
     // The list holds these sheets (a run of keys), every one marked.
     void listMarked(double first, double last)
     {
-        korva::db::Query &table = m_list->MainTable;
-        table.close();
-        table.setSql(korva::sheets::MainTableSql()
-                     << QStringLiteral(" where v.id_ficha_tecnica between :de and :ate"));
-        table.paramByName(QStringLiteral("de")).value = first;
-        table.paramByName(QStringLiteral("ate")).value = last;
-        table.open();
-        m_list->b_SelecionarTodosClick();
+        m_world.showSheets(first, last);
+        m_world.list().b_SelecionarTodosClick();
     }
 
     // "Imprime", then "Salvar PDF" in the preview into file; the pages when asked for.
     void print(const QString &file, korva::report::ReportDocument *pages = nullptr)
     {
-        m_ui.fileDialog().scriptPath(file);
-        m_ui.modal().respond(QDialog::Rejected, [pages](QDialog &dialog) {
+        korva::ui::ScriptedUiServices &ui = m_world.session().ui();
+        ui.fileDialog().scriptPath(file);
+        ui.modal().respond(QDialog::Rejected, [pages](QDialog &dialog) {
             auto *preview = qobject_cast<korva::forms::TF_Preview *>(&dialog);
             if (!preview)
                 return;
@@ -83,17 +57,14 @@ public:
                 *pages = preview->ppViewer1->document();
             preview->B_Sair->click();
         });
-        m_list->B_Print->click();
-        const QStringList shown = m_ui.messages().texts();
-        if (!shown.isEmpty() || m_ui.modal().pendingSteps() != 0 || !QFileInfo::exists(file))
+        m_world.list().B_Print->click();
+        const QStringList shown = ui.messages().texts();
+        if (!shown.isEmpty() || ui.modal().pendingSteps() != 0 || !QFileInfo::exists(file))
             throw BenchError(QStringLiteral("the sheet report did not reach its PDF: %1").arg(shown.join(u' ')));
     }
 
 private:
-    korva::ui::ScriptedUiServices m_ui;
-    std::unique_ptr<korva::TDataModule_Library> m_dataModule;
-    std::unique_ptr<korva::TF_PesquisaGlobal5> m_search;
-    std::unique_ptr<korva::sheets::TF_FichaTecnica> m_list;
+    SheetListWorld m_world;
 };
 
 // Returns the ratio of the report's run to the lower bound.

@@ -114,6 +114,11 @@ void SqliteBaseline::begin()
     exec("BEGIN");
 }
 
+void SqliteBaseline::commit()
+{
+    exec("COMMIT");
+}
+
 void SqliteBaseline::rollback()
 {
     exec("ROLLBACK");

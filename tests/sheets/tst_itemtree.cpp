@@ -22,7 +22,9 @@
 #include <QHeaderView>
 #include <QTest>
 
+#include <cmath>
 #include <initializer_list>
+#include <vector>
 #include <memory>
 
 using korva::sheets::ItemNode;
@@ -253,6 +255,8 @@ private slots:
     void layout();
     void consumoFormat_data();
     void consumoFormat();
+    void consumoFormatIsTheLocalesGeneralFormat_data();
+    void consumoFormatIsTheLocalesGeneralFormat();
     void treeShape_data();
     void treeShape();
     void nodeTextAndRecord();
@@ -394,6 +398,9 @@ void ItemTreeTest::consumoFormat_data()
     QTest::newRow("15 significant digits") << br << 1.0 / 3 << "0,333333333333333";
     QTest::newRow("binary noise rounds away") << br << 0.1 + 0.2 << "0,3";
     QTest::newRow("other locale") << us << 1234567.25 << "1234567.25";
+    QTest::newRow("small: exponent") << br << 0.00001 << "1E-05";
+    QTest::newRow("large: exponent") << br << 2.5e15 << "2,5E+15";
+    QTest::newRow("fifteen digits before the point") << br << 123456789012345.0 << "123456789012345";
 }
 
 void ItemTreeTest::consumoFormat()
@@ -402,6 +409,41 @@ void ItemTreeTest::consumoFormat()
     QFETCH(double, value);
     QFETCH(QString, text);
     QCOMPARE(korva::sheets::formatConsumo(value, locale), text);
+}
+
+// Every number, however written (the usual ones take a shorter way), reads as the
+// locale writes it in its general format with 15 significant digits and no grouping.
+void ItemTreeTest::consumoFormatIsTheLocalesGeneralFormat_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::newRow("pt_BR") << QLocale(QLocale::Portuguese, QLocale::Brazil);
+    QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates);
+    QTest::newRow("de_CH") << QLocale(QLocale::German, QLocale::Switzerland);
+    QTest::newRow("ar_EG (other digits)") << QLocale(QLocale::Arabic, QLocale::Egypt);
+    QTest::newRow("fa_IR (other minus)") << QLocale(QLocale::Persian, QLocale::Iran);
+}
+
+void ItemTreeTest::consumoFormatIsTheLocalesGeneralFormat()
+{
+    QFETCH(QLocale, locale);
+    QLocale plain = locale;
+    plain.setNumberOptions(plain.numberOptions() | QLocale::OmitGroupSeparator);
+    std::vector<double> values{1,       -1,       0.1 + 0.2, 1.0 / 3,  2.0 / 3,  100000, 1e14,  1e15,    123456789012345.6,
+                               0.0001,  0.00001,  0.001,     1e-300,   1e300,    -2.5e-7, 4.35,  1234.5678, 0.25 * 7 * 1.1,
+                               100000000000000.5 /* a tie at the 15th digit */};
+    quint64 bits = 0x9e3779b97f4a7c15ull; // a fixed walk over many magnitudes
+    for (int i = 0; i < 2000; ++i) {
+        bits = bits * 6364136223846793005ull + 1442695040888963407ull;
+        const double mantissa = double(bits >> 11) / double(1ull << 53);
+        const int exponent = int((bits >> 3) % 41) - 20;
+        values.push_back((i % 2 ? -1 : 1) * mantissa * std::pow(10.0, exponent));
+        values.push_back(std::round(mantissa * 1000) / 8); // quantities as typed: eighths
+    }
+    for (double value : values) {
+        if (value == 0)
+            continue;
+        QCOMPARE(korva::sheets::formatConsumo(value, locale), plain.toString(value, 'g', 15));
+    }
 }
 
 void ItemTreeTest::treeShape_data()

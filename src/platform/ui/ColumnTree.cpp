@@ -1,5 +1,6 @@
 #include "ColumnTree.h"
 
+#include "ColumnTreeNode.h"
 #include "HandlerGuard.h"
 
 #include <QDrag>
@@ -15,9 +16,20 @@ namespace korva::ui {
 
 namespace {
 
-constexpr int TextRole = Qt::UserRole + 1;
-constexpr int ImageRole = Qt::UserRole + 2;
-constexpr int RecordRole = Qt::UserRole + 3;
+constexpr int TextRole = ColumnTreeNode::TextRole;
+constexpr int ImageRole = ColumnTreeNode::ImageRole;
+constexpr int RecordRole = ColumnTreeNode::RecordRole;
+
+// A node this tree made, or nullptr for an item added through QTreeWidget's own API.
+const ColumnTreeNode *ownNode(const QTreeWidgetItem *node)
+{
+    return node->type() == ColumnTreeNode::NodeType ? static_cast<const ColumnTreeNode *>(node) : nullptr;
+}
+
+ColumnTreeNode *ownNode(QTreeWidgetItem *node)
+{
+    return node->type() == ColumnTreeNode::NodeType ? static_cast<ColumnTreeNode *>(node) : nullptr;
+}
 
 QString dragFormat()
 {
@@ -111,8 +123,12 @@ void ColumnTree::setImages(const QList<QPixmap> &images)
     }
     for (int i = 0; i < m_columns.size(); ++i)
         headerItem()->setIcon(i, iconOf(m_columns[i].headerImage));
-    for (Node *node : nodes())
-        node->setIcon(0, iconOf(image(node)));
+    for (Node *node : nodes()) {
+        if (ColumnTreeNode *own = ownNode(node))
+            own->refresh();
+        else
+            node->setIcon(0, iconOf(image(node)));
+    }
 }
 
 void ColumnTree::setHeaderHeight(int height)
@@ -123,6 +139,11 @@ void ColumnTree::setHeaderHeight(int height)
 QIcon ColumnTree::iconOf(int image) const
 {
     return image >= 0 && image < m_icons.size() ? m_icons[image] : QIcon();
+}
+
+Qt::Alignment ColumnTree::alignmentOf(int column) const
+{
+    return column >= 0 && column < m_columns.size() ? m_columns[column].alignment : Qt::AlignLeft;
 }
 
 QStringList ColumnTree::splitCells(const QString &text, QChar separator, int count)
@@ -142,27 +163,42 @@ QStringList ColumnTree::splitCells(const QString &text, QChar separator, int cou
     return cells;
 }
 
+QString ColumnTree::cellAt(const QString &text, QChar separator, int count, int column)
+{
+    if (column < 0 || column >= count)
+        return QString();
+    qsizetype start = 0;
+    for (int i = 0; i < column; ++i) {
+        const qsizetype at = text.indexOf(separator, start);
+        if (at < 0)
+            return QString(); // the cell before took the rest
+        start = at + 1;
+    }
+    const qsizetype end = column == count - 1 ? -1 : text.indexOf(separator, start);
+    return end < 0 ? text.mid(start) : text.mid(start, end - start);
+}
+
+// Nodes of this tree answer their cells themselves; an item added through
+// QTreeWidget's own API is given them as item data.
 void ColumnTree::applyCells(Node *node)
 {
-    const int count = qMax(1, columnCount());
+    if (ColumnTreeNode *own = ownNode(node)) {
+        own->refresh();
+        return;
+    }
+    const int count = cellCount();
     const QStringList cells = splitCells(node->data(0, TextRole).toString(), m_separator, count);
     for (int i = 0; i < count; ++i) {
         node->setText(i, cells[i]);
-        const Qt::Alignment alignment = i < m_columns.size() ? m_columns[i].alignment : Qt::AlignLeft;
-        node->setTextAlignment(i, alignment | Qt::AlignVCenter);
+        node->setTextAlignment(i, alignmentOf(i) | Qt::AlignVCenter);
     }
 }
 
 // The node is complete before it joins the tree, so joining costs one notification.
 ColumnTree::Node *ColumnTree::addNode(Node *parent, const QString &text, int image, const QVariant &record)
 {
-    auto *node = new QTreeWidgetItem();
+    auto *node = new ColumnTreeNode(*this, text, image, record);
     node->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled);
-    node->setData(0, TextRole, text);
-    node->setData(0, ImageRole, image);
-    node->setData(0, RecordRole, record);
-    node->setIcon(0, iconOf(image));
-    applyCells(node);
     if (parent)
         parent->addChild(node);
     else
@@ -205,13 +241,16 @@ void ColumnTree::moveNode(Node *node, Node *newParent)
 
 QString ColumnTree::nodeText(const Node *node) const
 {
+    if (const ColumnTreeNode *own = ownNode(node))
+        return own->text();
     return node->data(0, TextRole).toString();
 }
 
 void ColumnTree::setNodeText(Node *node, const QString &text)
 {
     node->setData(0, TextRole, text);
-    applyCells(node);
+    if (!ownNode(node))
+        applyCells(node);
 }
 
 QString ColumnTree::cellText(const Node *node, int column) const
@@ -221,6 +260,8 @@ QString ColumnTree::cellText(const Node *node, int column) const
 
 int ColumnTree::image(const Node *node) const
 {
+    if (const ColumnTreeNode *own = ownNode(node))
+        return own->image();
     const QVariant v = node->data(0, ImageRole);
     return v.isValid() ? v.toInt() : -1;
 }
@@ -228,11 +269,14 @@ int ColumnTree::image(const Node *node) const
 void ColumnTree::setImage(Node *node, int image)
 {
     node->setData(0, ImageRole, image);
-    node->setIcon(0, iconOf(image));
+    if (!ownNode(node))
+        node->setIcon(0, iconOf(image));
 }
 
 QVariant ColumnTree::record(const Node *node) const
 {
+    if (const ColumnTreeNode *own = ownNode(node))
+        return own->record();
     return node->data(0, RecordRole);
 }
 

@@ -16,7 +16,8 @@ namespace korva::ui {
 // A tree whose node text is cut into columns at a separator (";"): cell i takes the
 // text up to the i-th separator and the last cell takes everything after the one
 // before it. Each node carries an image (an index into the tree's image list, the
-// same when selected) and a record of the caller's (a QVariant). Positions count the
+// same when selected) and a record of the caller's (a QVariant); the nodes the tree
+// makes (ColumnTreeNode) keep these three and answer their cells when a view asks. Positions count the
 // nodes in display order, depth first, expanded or not; they come from an index that
 // any change of the tree's shape drops and the next lookup rebuilds in one walk, so
 // position, nodeAt and nodeCount cost O(1) between changes. Records can be found by a
@@ -86,6 +87,13 @@ public:
 
     // Splits text into count cells at the separator; the last cell takes the rest.
     static QStringList splitCells(const QString &text, QChar separator, int count);
+    // Cell column of that split (empty outside 0 .. count - 1).
+    static QString cellAt(const QString &text, QChar separator, int count, int column);
+    // The cells a node's text is split into: one per column, at least one.
+    int cellCount() const { return qMax(1, columnCount()); }
+    Qt::Alignment alignmentOf(int column) const;
+    // The icon of an image of the tree's list (a null icon for none).
+    QIcon iconOf(int image) const;
 
     // Dragging.
     void setDragFilter(DragFilter filter) { m_dragFilter = std::move(filter); }
@@ -106,7 +114,6 @@ protected:
 private:
     Node *dropTarget(const QMimeData *data, const QPoint &position) const;
     void applyCells(Node *node);
-    QIcon iconOf(int image) const;
 
     // The display-order index and the key index follow the model's notifications, so
     // that changes made through QTreeWidget's own API are seen too.

@@ -98,6 +98,7 @@ private slots:
     void splitsTextIntoCells();
     void nodeTextFillsTheColumns();
     void recordAndImageTravelWithTheNode();
+    void cellsFollowTheColumnsAndWhatIsSetOnANode();
     void positionsFollowTheDisplayOrder();
     void movingANodeTakesItsChildren();
     void aNodeCannotMoveBelowItself();
@@ -177,6 +178,9 @@ void ColumnTreeTest::splitsTextIntoCells()
     QFETCH(int, count);
     QFETCH(QStringList, cells);
     QCOMPARE(ColumnTree::splitCells(text, u';', count), cells);
+    for (int i = 0; i < count; ++i)
+        QCOMPARE(ColumnTree::cellAt(text, u';', count, i), cells[i]);
+    QCOMPARE(ColumnTree::cellAt(text, u';', count, count), QString());
 }
 
 void ColumnTreeTest::nodeTextFillsTheColumns()
@@ -212,6 +216,29 @@ void ColumnTreeTest::recordAndImageTravelWithTheNode()
     const QIcon icon = node->icon(0);
     QCOMPARE(icon.pixmap(16, QIcon::Selected).toImage().pixel(8, 8), icon.pixmap(16, QIcon::Normal).toImage().pixel(8, 8));
     QCOMPARE(icon.pixmap(16).toImage().pixel(8, 8), QColor(Qt::yellow).rgb());
+}
+
+// A node answers its cells from its text and the tree's columns as they are now; a
+// value set on it through QTreeWidgetItem's own API stands; a clone is a node alike.
+void ColumnTreeTest::cellsFollowTheColumnsAndWhatIsSetOnANode()
+{
+    m_member->setText(2, QStringLiteral("KG"));
+    QCOMPARE(m_member->text(1), QStringLiteral("1"));
+    QCOMPARE(m_member->text(2), QStringLiteral("KG"));
+    m_tree->setColumns(itemColumns().mid(0, 3));
+    QCOMPARE(m_material->text(2), QStringLiteral("M;1 M;0,5;M;1 M"));
+    QCOMPARE(m_material->text(3), QString());
+    QCOMPARE(m_material->textAlignment(1) & Qt::AlignHorizontal_Mask, int(Qt::AlignRight));
+    m_tree->setColumns(itemColumns());
+    QCOMPARE(m_material->text(6), QStringLiteral("1 M"));
+
+    std::unique_ptr<Node> copy(m_groupA->clone());
+    QCOMPARE(m_tree->nodeText(copy.get()), m_tree->nodeText(m_groupA));
+    QCOMPARE(m_tree->image(copy.get()), 1);
+    QCOMPARE(copy->childCount(), 2);
+    QCOMPARE(m_tree->nodeText(copy->child(0)), m_tree->nodeText(m_member));
+    QCOMPARE(copy->child(0)->text(2), QStringLiteral("KG"));
+    QCOMPARE(m_tree->nodeCount(), 7); // the clone stays out of the tree
 }
 
 void ColumnTreeTest::positionsFollowTheDisplayOrder()

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "Scenario.h"
+
+namespace korva::bench {
+
+// The batch replacement window (TF_FichaTecnicaManutencao) on a material used by one
+// item in each of 10 000 sheets (500 in a quick run): listing the sheets that use it
+// ("Localizar", filling Q_Fichas and its grid) beside the plain query of the same rows,
+// and replacing it in every sheet, marked all, from "Confirmar" to the list searched
+// again, beside the plain UPDATE of the same items (by their keys) in one transaction.
+class BatchReplaceScenario : public Scenario {
+public:
+    QString name() const override { return QStringLiteral("batch-replace"); }
+    void run(BenchContext &context) override;
+};
+
+} // namespace korva::bench

@@ -1,0 +1,139 @@
+#include "SheetRows.h"
+
+#include "BenchError.h"
+
+#include "Database.h"
+#include "InsertRows.h"
+#include "Params.h"
+
+#include <QStringList>
+
+namespace korva::bench {
+
+namespace {
+
+const QStringList sheetColumns{QStringLiteral("ID_FICHA_TECNICA"),      QStringLiteral("CODIGO_FICHA_TECNICA"),
+                               QStringLiteral("TIPO"),                  QStringLiteral("DESCRICAO"),
+                               QStringLiteral("CODIGO_UNIDADE_MEDIDA"), QStringLiteral("FATOR")};
+
+const QStringList itemColumns{QStringLiteral("ID_FICHA_TECNICA_ITEM"),  QStringLiteral("ID_FICHA_TECNICA"),
+                              QStringLiteral("TIPO"),                   QStringLiteral("CODIGO_MATERIAL"),
+                              QStringLiteral("ID_FICHA_TECNICA_COMPONENTE"), QStringLiteral("QUANTIDADE"),
+                              QStringLiteral("TIPO_CONSUMO_PREVISTO"),  QStringLiteral("CONSUMO_REAL"),
+                              QStringLiteral("TIPO_CONSUMO_REAL"),      QStringLiteral("CODIGO_UNIDADE_MEDIDA"),
+                              QStringLiteral("SEQUENCIA"),              QStringLiteral("DESCRICAO"),
+                              QStringLiteral("ID_FICHA_TECNICA_ITEM_PAI")};
+
+const QStringList materialColumns{QStringLiteral("CODIGO_MATERIAL"), QStringLiteral("NOME"),
+                                  QStringLiteral("CODIGO_UNIDADE_MEDIDA")};
+
+} // namespace
+
+SheetRows::SheetRows(korva::db::Database &db)
+    : m_db(db)
+    , m_sheetKeys(db, QStringLiteral("korva_pcp.sq_ficha_tecnica"))
+    , m_itemKeys(db, QStringLiteral("korva_pcp.sq_ficha_tecnica_item"))
+{
+}
+
+SheetRows::~SheetRows()
+{
+    try {
+        remove();
+    } catch (const std::exception &) {
+        // Rows left behind do no harm: later runs take keys past them.
+    }
+}
+
+double SheetRows::highest(korva::db::Database &db, const QString &sql)
+{
+    auto cursor = db.openQuery(sql);
+    return cursor->next() ? cursor->value(0).toDouble() : 0;
+}
+
+QList<QVariant> SheetRows::existingMaterials(int count)
+{
+    QList<QVariant> codes;
+    auto cursor = m_db.openQuery(QStringLiteral("select codigo_material from korva_mat.material order by codigo_material"));
+    while (codes.size() < count && cursor->next())
+        codes << cursor->value(0);
+    if (codes.isEmpty())
+        throw BenchError(QStringLiteral("the data set has no materials"));
+    return codes;
+}
+
+double SheetRows::sheet(const QString &tipo, const QString &descricao, const QString &unidade)
+{
+    const double id = double(m_sheetKeys.next());
+    if (m_firstSheet == 0)
+        m_firstSheet = id;
+    m_lastSheet = id;
+    m_sheets.push_back({id, id, tipo, descricao, unidade, 1.0});
+    return id;
+}
+
+double SheetRows::newMaterial(const QString &nome, const QString &unidade)
+{
+    if (m_nextMaterial == 0) {
+        m_firstMaterial =
+            highest(m_db, QStringLiteral("select max(codigo_material) from korva_mat.material")) + 1000;
+        m_nextMaterial = m_firstMaterial;
+    }
+    const double code = m_nextMaterial++;
+    m_materials.push_back({code, nome, unidade});
+    return code;
+}
+
+double SheetRows::material(double sheet, const QVariant &code, int sequence, const QVariant &parent)
+{
+    return addItem(sheet, QStringLiteral("M"), code, QVariant(), QVariant(), 0.25 * sequence, sequence, parent);
+}
+
+double SheetRows::component(double sheet, double component, int sequence, const QVariant &parent)
+{
+    return addItem(sheet, QStringLiteral("C"), QVariant(), component, QVariant(), sequence, sequence, parent);
+}
+
+double SheetRows::group(double sheet, const QString &descricao, int sequence, const QVariant &parent)
+{
+    return addItem(sheet, QStringLiteral("G"), QVariant(), QVariant(), descricao, 0, sequence, parent);
+}
+
+double SheetRows::addItem(double sheet, const QString &tipo, const QVariant &material, const QVariant &component,
+                          const QVariant &descricao, double quantity, int sequence, const QVariant &parent)
+{
+    const double id = double(m_itemKeys.next());
+    m_items.push_back({id, sheet, tipo, material, component, quantity, QStringLiteral("F"), quantity * 1.1,
+                       QStringLiteral("F"), QStringLiteral("UN"), sequence, descricao, parent});
+    return id;
+}
+
+void SheetRows::write()
+{
+    korva::db::insertRows(m_db, QStringLiteral("korva_mat.material"), materialColumns, m_materials);
+    korva::db::insertRows(m_db, QStringLiteral("korva_pcp.ficha_tecnica"), sheetColumns, m_sheets);
+    korva::db::insertRows(m_db, QStringLiteral("korva_pcp.ficha_tecnica_item"), itemColumns, m_items);
+    m_sheetKeys.finish();
+    m_itemKeys.finish();
+    m_materials.clear();
+    m_sheets.clear();
+    m_items.clear();
+}
+
+void SheetRows::remove()
+{
+    if (m_firstSheet != 0) {
+        const korva::db::Params range{{QStringLiteral("de"), m_firstSheet}, {QStringLiteral("ate"), m_lastSheet}};
+        for (const char *sql : {"delete from korva_ven.produto where id_ficha_tecnica between :de and :ate",
+                                "delete from korva_pcp.ficha_tecnica_item where id_ficha_tecnica between :de and :ate",
+                                "delete from korva_pcp.ficha_tecnica where id_ficha_tecnica between :de and :ate"})
+            m_db.execSql(QString::fromLatin1(sql), range);
+    }
+    if (m_nextMaterial != 0)
+        m_db.execSql(QStringLiteral("delete from korva_mat.material where codigo_material between :de and :ate"),
+                     {{QStringLiteral("de"), m_firstMaterial}, {QStringLiteral("ate"), m_nextMaterial - 1}});
+    m_firstSheet = m_lastSheet = 0;
+    m_firstMaterial = m_nextMaterial = 0;
+}
+
+} // namespace korva::bench

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <QTreeWidgetItem>
+#include <QVariant>
+
+namespace korva::ui {
+
+class ColumnTree;
+
+// A node as ColumnTree makes it: it keeps its whole text, its image and its record
+// itself, and answers the cells, their alignment and the icon from them and from its
+// tree's columns and images when a view asks. A tree of many nodes is then built
+// without storing every cell of every node as item data. A value set through
+// QTreeWidgetItem's own API (setText, setIcon, ...) is kept and answered instead.
+class ColumnTreeNode : public QTreeWidgetItem {
+public:
+    static constexpr int NodeType = QTreeWidgetItem::UserType + 0x4b31;
+    // The roles under which the text, image and record are read and set.
+    static constexpr int TextRole = Qt::UserRole + 1;
+    static constexpr int ImageRole = Qt::UserRole + 2;
+    static constexpr int RecordRole = Qt::UserRole + 3;
+
+    ColumnTreeNode(const ColumnTree &owner, const QString &text, int image, const QVariant &record);
+    ~ColumnTreeNode() override;
+    ColumnTreeNode(const ColumnTreeNode &) = delete;
+    ColumnTreeNode &operator=(const ColumnTreeNode &) = delete;
+
+    const QString &text() const { return m_text; }
+    int image() const { return m_image; }
+    const QVariant &record() const { return m_record; }
+
+    QVariant data(int column, int role) const override;
+    void setData(int column, int role, const QVariant &value) override;
+    QTreeWidgetItem *clone() const override;
+
+    // Views show the node anew (its tree's columns or images changed).
+    void refresh() { emitDataChanged(); }
+
+private:
+    const ColumnTree *m_owner;
+    QString m_text;
+    int m_image;
+    QVariant m_record;
+};
+
+} // namespace korva::ui
