@@ -31,7 +31,8 @@ struct OptionSet {
                                    QStringLiteral("Timed repetitions of each side (default 5)."), QStringLiteral("n")};
     QCommandLineOption seed{QStringLiteral("seed"), QStringLiteral("Seed of the demo data."), QStringLiteral("n")};
     QCommandLineOption scenario{QStringLiteral("scenario"),
-                                QStringLiteral("Run only this scenario (repeatable): list-open, translation, apply-updates, search, report-pdf."),
+                                QStringLiteral("Run only this scenario (repeatable): list-open, translation, apply-updates, "
+                                               "search, report-pdf, sheet-report, sheet-list, sheet-marks, sheet-editor."),
                                 QStringLiteral("name")};
     QCommandLineOption help{QStringList{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help.")};
 

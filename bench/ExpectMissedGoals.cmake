@@ -12,9 +12,11 @@ message("${output}${errors}")
 if(NOT status STREQUAL "1")
   message(FATAL_ERROR "korva-bench --check ended with status '${status}', not 1")
 endif()
-# Every timed goal, one per scenario and two for the PDF one. The memory goal is left
-# out: a query that reuses memory already resident can measure next to nothing.
-foreach(goal "list open" "cached translation" "apply updates" "search" "check listing to PDF" "sheet report to PDF")
+# Every timed goal: one per scenario, two for the PDF one and two for the marks. The
+# memory goal is left out: a query that reuses memory already resident can measure
+# next to nothing.
+foreach(goal "list open" "cached translation" "apply updates" "search" "check listing to PDF" "sheet report to PDF"
+      "sheet list open" "mark all" "invert marks" "sheet editor")
   string(FIND "${output}" "missed: ${goal} " at)
   if(at EQUAL -1)
     message(FATAL_ERROR "korva-bench --check did not name the missed goal '${goal}'")

@@ -4,6 +4,9 @@
 #include "ListOpenScenario.h"
 #include "ReportScenario.h"
 #include "SearchScenario.h"
+#include "SheetEditorScenario.h"
+#include "SheetListScenario.h"
+#include "SheetMarksScenario.h"
 #include "SheetReportScenario.h"
 #include "TranslationScenario.h"
 
@@ -18,6 +21,9 @@ std::vector<std::unique_ptr<Scenario>> ScenarioList::all()
     list.push_back(std::make_unique<SearchScenario>());
     list.push_back(std::make_unique<ReportScenario>());
     list.push_back(std::make_unique<SheetReportScenario>());
+    list.push_back(std::make_unique<SheetListScenario>());
+    list.push_back(std::make_unique<SheetMarksScenario>());
+    list.push_back(std::make_unique<SheetEditorScenario>());
     return list;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BenchSheets.h"
+
 #include <QList>
 
 namespace korva::db {
@@ -18,20 +20,12 @@ class SheetReportData {
 public:
     // Throws BenchError or DatabaseError when the rows cannot be written.
     SheetReportData(korva::db::Database &db, int sheets, int linesPerSheet, int bigSheetNodes);
-    ~SheetReportData();
-    SheetReportData(const SheetReportData &) = delete;
-    SheetReportData &operator=(const SheetReportData &) = delete;
 
     const QList<double> &sheets() const { return m_sheets; }
     double bigSheet() const { return m_bigSheet; }
 
 private:
-    void write(int sheets, int linesPerSheet, int bigSheetNodes);
-    void remove();
-
-    korva::db::Database &m_db;
-    double m_firstSheet = 0;
-    double m_lastSheet = 0;
+    BenchSheets m_rows;
     QList<double> m_sheets;
     double m_bigSheet = 0;
 };

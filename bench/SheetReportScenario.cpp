@@ -2,22 +2,20 @@
 
 #include "BenchDatabase.h"
 #include "BenchError.h"
+#include "BenchModule.h"
 #include "BenchOptions.h"
 #include "BenchReport.h"
 #include "PlainPdfLines.h"
 #include "Samples.h"
 #include "SheetReportData.h"
 
-#include "C_PesquisaGlobal5.h"
 #include "Database.h"
 #include "PageViewer.h"
 #include "ReportDocument.h"
 #include "ScriptedFileDialog.h"
-#include "ScriptedMessageService.h"
 #include "ScriptedModalService.h"
 #include "ScriptedUiServices.h"
 #include "SheetStatements.h"
-#include "U_Datamodule_Library.h"
 #include "U_FichaTecnica.h"
 #include "U_Preview.h"
 
@@ -33,28 +31,13 @@ namespace {
 
 constexpr int linesPerSheet = 200;
 
-// The module's world on the bench's connection: the data module with Database1
-// attached to it, the search dialog, scripted window services and the sheet list.
+// The sheet list on the module's world.
 class ModuleWorld {
 public:
-    explicit ModuleWorld(korva::db::Database &bench)
-        : m_dataModule(std::make_unique<korva::TDataModule_Library>(QString()))
+    explicit ModuleWorld(korva::db::Database &bench) : m_module(bench)
     {
-        korva::DataModule_Library = m_dataModule.get();
-        m_dataModule->Database1.setHandle(bench.handle());
-        m_search = std::make_unique<korva::TF_PesquisaGlobal5>();
-        korva::F_PesquisaGlobal5 = m_search.get();
         m_list = std::make_unique<korva::sheets::TF_FichaTecnica>();
         m_list->created();
-    }
-
-    ~ModuleWorld()
-    {
-        m_list.reset();
-        korva::F_PesquisaGlobal5 = nullptr;
-        m_search.reset();
-        korva::DataModule_Library = nullptr;
-        m_dataModule->Database1.setHandle(nullptr);
     }
 
     // The list holds these sheets (a run of keys), every one marked.
@@ -73,8 +56,9 @@ public:
     // "Imprime", then "Salvar PDF" in the preview into file; the pages when asked for.
     void print(const QString &file, korva::report::ReportDocument *pages = nullptr)
     {
-        m_ui.fileDialog().scriptPath(file);
-        m_ui.modal().respond(QDialog::Rejected, [pages](QDialog &dialog) {
+        korva::ui::ScriptedUiServices &ui = m_module.ui();
+        ui.fileDialog().scriptPath(file);
+        ui.modal().respond(QDialog::Rejected, [pages](QDialog &dialog) {
             auto *preview = qobject_cast<korva::forms::TF_Preview *>(&dialog);
             if (!preview)
                 return;
@@ -84,15 +68,13 @@ public:
             preview->B_Sair->click();
         });
         m_list->B_Print->click();
-        const QStringList shown = m_ui.messages().texts();
-        if (!shown.isEmpty() || m_ui.modal().pendingSteps() != 0 || !QFileInfo::exists(file))
-            throw BenchError(QStringLiteral("the sheet report did not reach its PDF: %1").arg(shown.join(u' ')));
+        const QString shown = m_module.shownMessages();
+        if (!shown.isEmpty() || ui.modal().pendingSteps() != 0 || !QFileInfo::exists(file))
+            throw BenchError(QStringLiteral("the sheet report did not reach its PDF: %1").arg(shown));
     }
 
 private:
-    korva::ui::ScriptedUiServices m_ui;
-    std::unique_ptr<korva::TDataModule_Library> m_dataModule;
-    std::unique_ptr<korva::TF_PesquisaGlobal5> m_search;
+    BenchModule m_module;
     std::unique_ptr<korva::sheets::TF_FichaTecnica> m_list;
 };
 
