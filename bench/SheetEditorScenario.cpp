@@ -69,6 +69,7 @@ private:
     void queryRecordChanged() override {}
     void queryStateChanged() override {}
     void queryDataChanged(int) override {}
+    void queryValuesChanged() override {}
     void queryDestroyed() override { m_query = nullptr; }
 
     korva::db::Query *m_query;
