@@ -17,8 +17,10 @@ public:
     virtual ~EngineBaseline() = default;
 
     virtual QString apiName() const = 0;
-    // Runs a statement of the engine's dialect and reads every value of every row.
-    virtual RowTotals readAll(const QString &engineSql) = 0;
+    // Runs a statement of the engine's dialect and reads every value of every row;
+    // binds go to its numbered parameters in order.
+    virtual RowTotals readAll(const QString &engineSql, const PlainRow &binds) = 0;
+    RowTotals readAll(const QString &engineSql) { return readAll(engineSql, PlainRow()); }
     virtual void begin() = 0;
     virtual void commit() = 0;
     virtual void rollback() = 0;

@@ -8,6 +8,7 @@
 #include "EngineBaseline.h"
 #include "MemoryProbe.h"
 #include "OracleTranslator.h"
+#include "PlainSheetList.h"
 #include "Query.h"
 #include "QueryWalk.h"
 #include "Samples.h"
@@ -18,19 +19,6 @@
 namespace korva::bench {
 
 namespace {
-
-// The statement as someone would write it for the engine by hand.
-QString handWritten(korva::db::Dialect dialect)
-{
-    const QString sheets = dialect == korva::db::Dialect::Sqlite ? QStringLiteral("\"korva_pcp.ficha_tecnica\"")
-                                                                 : QStringLiteral("korva_pcp.ficha_tecnica");
-    const QString colours = dialect == korva::db::Dialect::Sqlite ? QStringLiteral("\"korva_pcp.cor\"")
-                                                                  : QStringLiteral("korva_pcp.cor");
-    return QStringLiteral("SELECT F.*, CASE F.tipo WHEN 'P' THEN 'Produto Acabado' WHEN 'C' THEN 'Componente' END "
-                          "AS descricao_tipo, C.descricao AS descricao_cor, 0 AS imprimir FROM %1 F LEFT JOIN %2 C "
-                          "ON C.id_cor = F.id_cor")
-        .arg(sheets, colours);
-}
 
 bool sameRows(const RowTotals &a, const RowTotals &b)
 {
@@ -106,7 +94,7 @@ void ListOpenScenario::run(BenchContext &c)
     korva::db::Database &db = c.database.db();
     const QStringList sql = korva::sheets::MainTableSql();
     const QString translated = db.translator().translate(sql.join(u'\n'))->sql.text;
-    const QString plain = handWritten(c.database.dialect());
+    const QString plain = PlainSheetList::sql(c.database.dialect());
     c.report.title(QStringLiteral("list open: the sheet list's MainTable, %1 runs of each side").arg(c.options.repetitions));
 
     // Warm-up, and proof that the three sides read the same rows.

@@ -55,12 +55,39 @@ void readValue(PGresult *result, int row, int column, RowTotals &totals)
         ++totals.values;
 }
 
+// A row of binds in the form PQexecParams takes them.
+class BindTexts {
+public:
+    explicit BindTexts(const PlainRow &row)
+    {
+        for (const PlainValue &value : row) {
+            m_texts.push_back(value.text());
+            m_lengths.push_back(int(m_texts.back().size()));
+            m_formats.push_back(value.kind == PlainValue::Kind::Blob ? 1 : 0);
+        }
+        for (size_t i = 0; i < row.size(); ++i)
+            m_values.push_back(row[i].kind == PlainValue::Kind::Null ? nullptr : m_texts[i].constData());
+    }
+    int count() const { return int(m_values.size()); }
+    const char *const *values() const { return m_values.data(); }
+    const int *lengths() const { return m_lengths.data(); }
+    const int *formats() const { return m_formats.data(); }
+
+private:
+    std::vector<QByteArray> m_texts;
+    std::vector<const char *> m_values;
+    std::vector<int> m_lengths;
+    std::vector<int> m_formats;
+};
+
 } // namespace
 
-RowTotals PostgresBaseline::readAll(const QString &engineSql)
+RowTotals PostgresBaseline::readAll(const QString &engineSql, const PlainRow &binds)
 {
     const QByteArray sql = engineSql.toUtf8();
-    const Result result(PQexecParams(m_connection, sql.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0));
+    const BindTexts texts(binds);
+    const Result result(PQexecParams(m_connection, sql.constData(), texts.count(), nullptr, texts.values(),
+                                     texts.lengths(), texts.formats(), 0));
     result.expect(PGRES_TUPLES_OK, m_connection);
     RowTotals totals;
     const int rows = PQntuples(result.get());

@@ -13,7 +13,8 @@ public:
     explicit PostgresBaseline(pg_conn *connection) : m_connection(connection) {}
 
     QString apiName() const override { return QStringLiteral("libpq PQexecParams/PQgetvalue"); }
-    RowTotals readAll(const QString &engineSql) override;
+    using EngineBaseline::readAll;
+    RowTotals readAll(const QString &engineSql, const PlainRow &binds) override;
     void begin() override;
     void commit() override;
     void rollback() override;

@@ -7,6 +7,9 @@
 #include "ListOpenScenario.h"
 #include "ReportScenario.h"
 #include "SearchScenario.h"
+#include "SheetEditorScenario.h"
+#include "SheetListScenario.h"
+#include "SheetMarksScenario.h"
 #include "SheetReportScenario.h"
 #include "TranslationScenario.h"
 
@@ -24,6 +27,9 @@ std::vector<std::unique_ptr<Scenario>> ScenarioList::all()
     list.push_back(std::make_unique<ItemTreeScenario>());
     list.push_back(std::make_unique<ItemAddScenario>());
     list.push_back(std::make_unique<BatchReplaceScenario>());
+    list.push_back(std::make_unique<SheetListScenario>());
+    list.push_back(std::make_unique<SheetMarksScenario>());
+    list.push_back(std::make_unique<SheetEditorScenario>());
     return list;
 }
 

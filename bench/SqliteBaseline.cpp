@@ -86,10 +86,12 @@ void bind(sqlite3_stmt *statement, int index, const PlainValue &value)
 
 } // namespace
 
-RowTotals SqliteBaseline::readAll(const QString &engineSql)
+RowTotals SqliteBaseline::readAll(const QString &engineSql, const PlainRow &binds)
 {
     const Prepared prepared(m_db, engineSql);
     sqlite3_stmt *statement = prepared.get();
+    for (size_t i = 0; i < binds.size(); ++i)
+        bind(statement, int(i) + 1, binds[i]);
     const int columns = sqlite3_column_count(statement);
     RowTotals totals;
     int rc;

@@ -12,7 +12,8 @@ public:
     explicit SqliteBaseline(sqlite3 *db) : m_db(db) {}
 
     QString apiName() const override { return QStringLiteral("sqlite3 prepare/step/column"); }
-    RowTotals readAll(const QString &engineSql) override;
+    using EngineBaseline::readAll;
+    RowTotals readAll(const QString &engineSql, const PlainRow &binds) override;
     void begin() override;
     void commit() override;
     void rollback() override;

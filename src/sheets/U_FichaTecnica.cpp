@@ -287,11 +287,13 @@ void TF_FichaTecnica::btnManutencaoClick()
     manutencaoFichaTecnica(MainTable);
 }
 
-// The marks of the list's rows, the progress bar following the walk.
+// The marks of the list's rows, the progress bar following the walk. The grid and the
+// editor's fields follow the list once, when the walk is over.
 void TF_FichaTecnica::walkMarks(const std::function<void(SelectionMarks &)> &change)
 {
     if (!MainTable.isActive() || MainTable.isEmpty())
         return;
+    const auto quiet = MainTable.disableControls();
     PacedProgress progress(*ProgressBarSelecao, MainTable.recordCount());
     SelectionMarks marks(MainTable, QStringLiteral("IMPRIMIR"), [&progress](int row) { progress.step(row); });
     change(marks);

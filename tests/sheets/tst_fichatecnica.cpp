@@ -23,6 +23,7 @@
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
@@ -49,6 +50,8 @@ private slots:
     void marks_data();
     void marks();
     void marksNeverWrite();
+    void marksReachTheGridOnce_data();
+    void marksReachTheGridOnce();
     void marksByMouse_data();
     void marksByMouse();
     void marksWithNoRows();
@@ -413,6 +416,48 @@ void FichaTecnicaTest::marksNeverWrite()
     QTest::mouseClick(m_list->b_DesmarcarTodos, Qt::LeftButton);
     QCOMPARE(column(QStringLiteral("IMPRIMIR")), QStringLiteral("0,0,0"));
     QCOMPARE(m_fx->snapshot(), before);
+}
+
+void FichaTecnicaTest::marksReachTheGridOnce_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("Selecionar Todos") << QStringLiteral("b_SelecionarTodos") << QStringLiteral("1,1,1");
+    QTest::newRow("Desmarcar Todos") << QStringLiteral("b_DesmarcarTodos") << QStringLiteral("0,0,0");
+    QTest::newRow("Inverter Seleção") << QStringLiteral("b_InverterSelecao") << QStringLiteral("1,0,1");
+}
+
+// A button walks every row, yet the grid hears of it once, when the walk is over:
+// all its cells are repainted with the new marks and its current cell never moves.
+void FichaTecnicaTest::marksReachTheGridOnce()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, expected);
+    m_list = openList();
+    DbGrid *grid = m_list->DBTVFichaTecnica;
+    const int imprimir = 5;
+    grid->tableModel().setData(grid->tableModel().index(1, imprimir), Qt::Checked, Qt::CheckStateRole);
+    const QModelIndex current = grid->currentIndex();
+    QCOMPARE(current.row(), 1);
+    QSignalSpy repainted(&grid->tableModel(), &QAbstractItemModel::dataChanged);
+    QSignalSpy moved(grid->selectionModel(), &QItemSelectionModel::currentChanged);
+    QTest::mouseClick(m_list->findChild<QToolButton *>(button), Qt::LeftButton);
+    QVERIFY2(errors().isEmpty(), qPrintable(errors().join(u'\n')));
+    QCOMPARE(column(QStringLiteral("IMPRIMIR")), expected);
+    QCOMPARE(repainted.count(), 1);
+    const QModelIndex first = repainted.first().at(0).toModelIndex();
+    const QModelIndex last = repainted.first().at(1).toModelIndex();
+    QCOMPARE(QList<int>({first.row(), first.column(), last.row(), last.column()}),
+             QList<int>({0, 0, 2, grid->tableModel().columnCount() - 1}));
+    QCOMPARE(moved.count(), 0);
+    QCOMPARE(grid->currentIndex(), current);
+    QCOMPARE(m_list->MainTable.recNo(), 2);
+    QStringList shown;
+    for (int row = 0; row < 3; ++row)
+        shown << (grid->tableModel().data(grid->tableModel().index(row, imprimir), Qt::CheckStateRole).toInt() == Qt::Checked
+                      ? QStringLiteral("1")
+                      : QStringLiteral("0"));
+    QCOMPARE(shown.join(u','), expected);
 }
 
 void FichaTecnicaTest::marksWithNoRows()

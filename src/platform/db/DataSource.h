@@ -29,12 +29,15 @@ signals:
     void recordChanged();
     void stateChanged();
     void dataChanged(int fieldIndex);
+    // Values of any rows changed, the rows themselves stayed.
+    void valuesChanged();
 
 private:
     void queryLayoutChanged() override { emit layoutChanged(); }
     void queryRecordChanged() override { emit recordChanged(); }
     void queryStateChanged() override { emit stateChanged(); }
     void queryDataChanged(int fieldIndex) override { emit dataChanged(fieldIndex); }
+    void queryValuesChanged() override { emit valuesChanged(); }
     void queryDestroyed() override;
 
     Query *m_query = nullptr;

@@ -12,6 +12,7 @@
 #include <QSet>
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace korva::db {
 
@@ -762,32 +763,55 @@ void Query::removeObserver(QueryObserver *observer)
     m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), observer), m_observers.end());
 }
 
+void Query::wakeControls()
+{
+    if (--m_quietDepth > 0)
+        return;
+    const quint8 missed = std::exchange(m_missed, quint8(0));
+    // A new layout tells of the values too.
+    if (missed & MissedLayout)
+        notifyLayout();
+    else if (missed & MissedData)
+        notifyObservers(&QueryObserver::queryValuesChanged);
+    if (missed & MissedRecord)
+        notifyRecord();
+    if (missed & MissedState)
+        notifyState();
+}
+
 void Query::notifyLayout()
 {
-    const auto observers = m_observers;
-    for (QueryObserver *o : observers)
-        o->queryLayoutChanged();
+    if (!missed(MissedLayout))
+        notifyObservers(&QueryObserver::queryLayoutChanged);
 }
 
 void Query::notifyRecord()
 {
-    const auto observers = m_observers;
-    for (QueryObserver *o : observers)
-        o->queryRecordChanged();
+    if (!missed(MissedRecord))
+        notifyObservers(&QueryObserver::queryRecordChanged);
 }
 
 void Query::notifyState()
 {
-    const auto observers = m_observers;
-    for (QueryObserver *o : observers)
-        o->queryStateChanged();
+    if (!missed(MissedState))
+        notifyObservers(&QueryObserver::queryStateChanged);
 }
 
 void Query::notifyData(int field)
 {
+    if (missed(MissedData))
+        return;
     const auto observers = m_observers;
     for (QueryObserver *o : observers)
         o->queryDataChanged(field);
+}
+
+void Query::notifyObservers(void (QueryObserver::*what)())
+{
+    // An observer may go away or add another while it is told.
+    const auto observers = m_observers;
+    for (QueryObserver *o : observers)
+        (o->*what)();
 }
 
 } // namespace korva::db

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DisabledControls.h"
 #include "Field.h"
 #include "Params.h"
 #include "RowValues.h"
@@ -123,6 +124,10 @@ public:
 
     void addObserver(QueryObserver *observer);
     void removeObserver(QueryObserver *observer);
+    // The observers hear nothing until the guard goes (work on many rows), then once
+    // of what changed meanwhile; the guard must not outlive the query.
+    [[nodiscard]] DisabledControls disableControls() { return DisabledControls(*this); }
+    bool controlsDisabled() const { return m_quietDepth > 0; }
 
     // Used by Field.
     QVariant currentValue(int index) const;
@@ -157,6 +162,18 @@ public:
 
 private:
     friend class Database;
+    friend class DisabledControls;
+    // What the observers missed while the controls were disabled.
+    enum Missed : quint8 { MissedLayout = 1, MissedRecord = 2, MissedState = 4, MissedData = 8 };
+    void quietControls() { ++m_quietDepth; }
+    void wakeControls();
+    bool missed(Missed what)
+    {
+        if (m_quietDepth == 0)
+            return false;
+        m_missed |= what;
+        return true;
+    }
     void requireActive() const;
     void requireRow() const;
     void checkBrowse();
@@ -167,6 +184,7 @@ private:
     void notifyRecord();
     void notifyState();
     void notifyData(int field);
+    void notifyObservers(void (QueryObserver::*what)());
     void setState(State state);
     void writeNow(QueryRow &row, int kind);
     void readRows(Cursor &cursor);
@@ -202,6 +220,8 @@ private:
     UpdateSql *m_updateObject = nullptr;
     qint64 m_rowsAffected = 0;
     std::vector<QueryObserver *> m_observers;
+    int m_quietDepth = 0;
+    quint8 m_missed = 0;
 };
 
 } // namespace korva::db

@@ -10,6 +10,9 @@ public:
     virtual void queryRecordChanged() = 0;   // another row became current
     virtual void queryStateChanged() = 0;    // browse / edit / insert / inactive
     virtual void queryDataChanged(int fieldIndex) = 0; // -1: the whole row
+    // Values of any rows changed (the rows themselves stayed): after work on many rows
+    // done with the controls disabled.
+    virtual void queryValuesChanged() = 0;
     virtual void queryDestroyed() = 0;
 };
 

@@ -30,6 +30,7 @@ public:
     void queryRecordChanged() override {}
     void queryStateChanged() override {}
     void queryDataChanged(int) override {}
+    void queryValuesChanged() override {}
     void queryDestroyed() override;
 
 private:

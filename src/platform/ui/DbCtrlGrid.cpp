@@ -115,6 +115,7 @@ void DbCtrlGrid::setDataSource(db::DataSource *source)
     if (source) {
         m_link.add(connect(source, &db::DataSource::layoutChanged, this, &DbCtrlGrid::refresh));
         m_link.add(connect(source, &db::DataSource::recordChanged, this, &DbCtrlGrid::refresh));
+        m_link.add(connect(source, &db::DataSource::valuesChanged, this, &DbCtrlGrid::refresh));
     }
     bindEditPanel();
     refresh();

@@ -22,6 +22,7 @@ void FieldDataLink::setDataSource(db::DataSource *source)
         m_link.add(connect(source, &db::DataSource::recordChanged, this, &FieldDataLink::valueChanged));
         m_link.add(connect(source, &db::DataSource::stateChanged, this, &FieldDataLink::editableChanged));
         m_link.add(connect(source, &db::DataSource::dataChanged, this, &FieldDataLink::sourceDataChanged));
+        m_link.add(connect(source, &db::DataSource::valuesChanged, this, &FieldDataLink::valueChanged));
     }
     emit valueChanged();
     emit editableChanged();

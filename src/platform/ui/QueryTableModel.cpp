@@ -24,6 +24,7 @@ void QueryTableModel::setDataSource(db::DataSource *source)
         m_link.add(connect(source, &db::DataSource::layoutChanged, this, &QueryTableModel::sourceLayoutChanged));
         m_link.add(connect(source, &db::DataSource::recordChanged, this, &QueryTableModel::sourceRecordChanged));
         m_link.add(connect(source, &db::DataSource::dataChanged, this, &QueryTableModel::sourceDataChanged));
+        m_link.add(connect(source, &db::DataSource::valuesChanged, this, &QueryTableModel::sourceValuesChanged));
     }
     reload();
 }
@@ -124,6 +125,14 @@ void QueryTableModel::sourceDataChanged()
         return;
     if (columnCount() > 0)
         emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    forgetFooter();
+}
+
+// Values of any rows changed with the controls disabled: every cell is repainted.
+void QueryTableModel::sourceValuesChanged()
+{
+    if (m_rowCount > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(m_rowCount - 1, columnCount() - 1));
     forgetFooter();
 }
 

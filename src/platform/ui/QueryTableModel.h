@@ -84,6 +84,7 @@ private:
     void sourceLayoutChanged();
     void sourceRecordChanged();
     void sourceDataChanged();
+    void sourceValuesChanged();
     void reload();
     void rebuildColumns();
     void rowInserted(int at);

@@ -34,6 +34,8 @@ private slots:
     void inMemoryRowsAreNeverWritten();
     void oldValuesAndBlobFlag();
     void dataSourceNotifies();
+    void disabledControlsHearOnceAfterwards_data();
+    void disabledControlsHearOnceAfterwards();
     void closeDataSetsClosesEveryQuery();
     void queryHoldsWhatTheCursorReads_data();
     void queryHoldsWhatTheCursorReads();
@@ -382,6 +384,75 @@ void QueryTest::dataSourceNotifies()
     QVERIFY(!source.edit());
     m_query.reset(); // the source forgets a query that goes away
     QVERIFY(source.dataSet() == nullptr);
+}
+
+// Work on many rows with the controls disabled: nothing reaches the data source
+// meanwhile, and afterwards each kind of change once (new rows tell of the values).
+void QueryTest::disabledControlsHearOnceAfterwards_data()
+{
+    QTest::addColumn<QString>("work");
+    QTest::addColumn<int>("layouts");
+    QTest::addColumn<int>("values");
+    QTest::addColumn<int>("records");
+    QTest::addColumn<int>("states");
+    QTest::newRow("nothing done") << QStringLiteral("none") << 0 << 0 << 0 << 0;
+    QTest::newRow("every row edited and posted") << QStringLiteral("every row") << 0 << 1 << 1 << 1;
+    QTest::newRow("a row appended") << QStringLiteral("append") << 1 << 0 << 0 << 1;
+    QTest::newRow("a guard inside another") << QStringLiteral("nested") << 0 << 1 << 1 << 1;
+}
+
+void QueryTest::disabledControlsHearOnceAfterwards()
+{
+    QFETCH(QString, work);
+    QFETCH(int, layouts);
+    QFETCH(int, values);
+    QFETCH(int, records);
+    QFETCH(int, states);
+    m_query->open();
+    DataSource source;
+    source.setDataSet(m_query.get());
+    QSignalSpy layout(&source, &DataSource::layoutChanged);
+    QSignalSpy record(&source, &DataSource::recordChanged);
+    QSignalSpy state(&source, &DataSource::stateChanged);
+    QSignalSpy data(&source, &DataSource::dataChanged);
+    QSignalSpy valuesSpy(&source, &DataSource::valuesChanged);
+    const auto heard = [&] { return layout.count() + record.count() + state.count() + data.count() + valuesSpy.count(); };
+    Field &descricao = m_query->fieldByName(QStringLiteral("descricao"));
+    {
+        const auto quiet = m_query->disableControls();
+        QVERIFY(m_query->controlsDisabled());
+        if (work == QLatin1String("nested")) {
+            {
+                const auto inner = m_query->disableControls();
+                m_query->edit();
+                descricao.setValue(QStringLiteral("primeira"));
+                m_query->post();
+            }
+            QVERIFY(m_query->controlsDisabled());
+            QCOMPARE(heard(), 0);
+            m_query->last();
+        }
+        if (work == QLatin1String("every row"))
+            for (m_query->first(); !m_query->eof(); m_query->next()) {
+                m_query->edit();
+                descricao.setValue(descricao.asString() + QStringLiteral(" (revista)"));
+                m_query->post();
+            }
+        if (work == QLatin1String("append")) {
+            m_query->append();
+            m_query->fieldByName(QStringLiteral("codigo_unidade_medida")).setValue(QStringLiteral("CX"));
+            m_query->post();
+        }
+        QCOMPARE(heard(), 0);
+    }
+    QVERIFY(!m_query->controlsDisabled());
+    QCOMPARE(layout.count(), layouts);
+    QCOMPARE(valuesSpy.count(), values);
+    QCOMPARE(record.count(), records);
+    QCOMPARE(state.count(), states);
+    QCOMPARE(data.count(), 0);
+    if (work == QLatin1String("every row"))
+        QCOMPARE(m_query->rowValue(2, descricao.index()).toString(), QStringLiteral("Peça (revista)"));
 }
 
 void QueryTest::closeDataSetsClosesEveryQuery()

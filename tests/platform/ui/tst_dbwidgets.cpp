@@ -75,6 +75,7 @@ private slots:
     void editIsReadOnlyWhileTheFieldCannotChange();
     void commitPendingEditsWritesWithoutMovingTheFocus();
     void anotherRowShowsItsValue();
+    void editFollowsWorkDoneWithTheControlsDisabled();
     void radioGroupWritesTheChosenItemsValue();
     void radioGroupShowsNoItemForAnUnknownValue();
     void readOnlyRadioGroupKeepsTheField();
@@ -327,6 +328,26 @@ void DbWidgetsTest::anotherRowShowsItsValue()
     m_fx->query.close();
     QCOMPARE(edit.text(), QString());
     QVERIFY(edit.isReadOnly());
+}
+
+// The current row's name changed with the controls disabled: the edit keeps the text
+// it had until the work is over, then shows the new name.
+void DbWidgetsTest::editFollowsWorkDoneWithTheControlsDisabled()
+{
+    db::Query &query = m_fx->query;
+    query.open();
+    query.moveTo(2);
+    DbEdit edit;
+    edit.setDataSource(&m_fx->source);
+    edit.setFieldName(QStringLiteral("nome"));
+    {
+        const auto quiet = query.disableControls();
+        query.edit();
+        query.fieldByName(QStringLiteral("nome")).setValue(QStringLiteral("Porca sextavada"));
+        query.post();
+        QCOMPARE(edit.text(), QStringLiteral("Porca"));
+    }
+    QCOMPARE(edit.text(), QStringLiteral("Porca sextavada"));
 }
 
 void DbWidgetsTest::radioGroupWritesTheChosenItemsValue()
