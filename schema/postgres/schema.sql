@@ -210,10 +210,12 @@ CREATE INDEX IF NOT EXISTS ix_fti_ficha
     ON korva_pcp.ficha_tecnica_item (id_ficha_tecnica, sequencia);
 CREATE INDEX IF NOT EXISTS ix_fti_pai
     ON korva_pcp.ficha_tecnica_item (id_ficha_tecnica_item_pai);
-CREATE INDEX IF NOT EXISTS ix_fti_componente
-    ON korva_pcp.ficha_tecnica_item (id_ficha_tecnica_componente);
-CREATE INDEX IF NOT EXISTS ix_fti_material
-    ON korva_pcp.ficha_tecnica_item (codigo_material);
+-- By what an item names, then its sheet: the batch replacement finds a sheet's items
+-- of one material or component without walking every sheet that uses it.
+CREATE INDEX IF NOT EXISTS ix_fti_componente_ficha
+    ON korva_pcp.ficha_tecnica_item (id_ficha_tecnica_componente, id_ficha_tecnica);
+CREATE INDEX IF NOT EXISTS ix_fti_material_ficha
+    ON korva_pcp.ficha_tecnica_item (codigo_material, id_ficha_tecnica);
 
 CREATE TABLE IF NOT EXISTS korva_pcp.ficha_tecnica_unidade (
     id_ficha_tecnica_unidade numeric(15) NOT NULL,

@@ -184,10 +184,12 @@ CREATE INDEX IF NOT EXISTS "korva_pcp.ix_fti_ficha"
     ON "korva_pcp.ficha_tecnica_item" (ID_FICHA_TECNICA, SEQUENCIA);
 CREATE INDEX IF NOT EXISTS "korva_pcp.ix_fti_pai"
     ON "korva_pcp.ficha_tecnica_item" (ID_FICHA_TECNICA_ITEM_PAI);
-CREATE INDEX IF NOT EXISTS "korva_pcp.ix_fti_componente"
-    ON "korva_pcp.ficha_tecnica_item" (ID_FICHA_TECNICA_COMPONENTE);
-CREATE INDEX IF NOT EXISTS "korva_pcp.ix_fti_material"
-    ON "korva_pcp.ficha_tecnica_item" (CODIGO_MATERIAL);
+-- By what an item names, then its sheet: the batch replacement finds a sheet's items
+-- of one material or component without walking every sheet that uses it.
+CREATE INDEX IF NOT EXISTS "korva_pcp.ix_fti_componente_ficha"
+    ON "korva_pcp.ficha_tecnica_item" (ID_FICHA_TECNICA_COMPONENTE, ID_FICHA_TECNICA);
+CREATE INDEX IF NOT EXISTS "korva_pcp.ix_fti_material_ficha"
+    ON "korva_pcp.ficha_tecnica_item" (CODIGO_MATERIAL, ID_FICHA_TECNICA);
 
 CREATE TABLE IF NOT EXISTS "korva_pcp.ficha_tecnica_unidade" (
     ID_FICHA_TECNICA_UNIDADE NUMBER(15) NOT NULL,
