@@ -2,7 +2,7 @@
 
 #include "BenchDatabase.h"
 #include "BenchError.h"
-#include "BenchModule.h"
+#include "ModuleSessionScope.h"
 #include "BenchOptions.h"
 #include "BenchReport.h"
 #include "BenchSheets.h"
@@ -95,7 +95,7 @@ int nodeCount(korva::ui::ColumnTree &tree)
 }
 
 // "Altera" on the list's current sheet; the editor is left by "Sair" once its tree is painted.
-EditorRun showEditor(BenchModule &module, korva::sheets::TF_FichaTecnica &list)
+EditorRun showEditor(ModuleSessionScope &module, korva::sheets::TF_FichaTecnica &list)
 {
     korva::sheets::TF_FichaTecnicaDetalhe &editor = *list.F_FichaTecnicaDetalhe;
     PaintCounter paints(*editor.TreeList1->viewport());
@@ -111,8 +111,9 @@ EditorRun showEditor(BenchModule &module, korva::sheets::TF_FichaTecnica &list)
         editor.B_Sair->click();
     });
     list.B_Altera->click();
-    if (!module.shownMessages().isEmpty() || module.ui().modal().pendingSteps() != 0 || !run || editor.isVisible())
-        throw BenchError(QStringLiteral("the sheet editor did not show and close: %1").arg(module.shownMessages()));
+    module.expectNoMessages(QStringLiteral("the sheet editor"));
+    if (module.ui().modal().pendingSteps() != 0 || !run || editor.isVisible())
+        throw BenchError(QStringLiteral("the sheet editor did not show and close"));
     return *run;
 }
 
@@ -136,7 +137,7 @@ void SheetEditorScenario::run(BenchContext &c)
     BenchSheets rows(db);
     const double sheet = writeSheet(rows, items);
 
-    BenchModule module(db);
+    ModuleSessionScope module(db);
     auto list = std::make_unique<korva::sheets::TF_FichaTecnica>();
     list->created();
     korva::db::Query &table = list->MainTable;

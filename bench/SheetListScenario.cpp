@@ -2,7 +2,7 @@
 
 #include "BenchDatabase.h"
 #include "BenchError.h"
-#include "BenchModule.h"
+#include "ModuleSessionScope.h"
 #include "BenchOptions.h"
 #include "BenchReport.h"
 #include "EngineBaseline.h"
@@ -37,7 +37,7 @@ void SheetListScenario::run(BenchContext &c)
 {
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         throw BenchError(QStringLiteral("the sheet list scenario needs a QApplication (its windows)"));
-    BenchModule module(c.database.db());
+    ModuleSessionScope module(c.database.db());
     const QString plain = PlainSheetList::sql(c.database.dialect());
     c.report.title(QStringLiteral("sheet list: TF_FichaTecnica opened until its grid shows the first rows, %1 runs of each side")
                        .arg(c.options.repetitions));
@@ -48,8 +48,7 @@ void SheetListScenario::run(BenchContext &c)
         SheetListWindow first;
         checkRows(first, raw.rows);
     }
-    if (!module.shownMessages().isEmpty())
-        throw BenchError(QStringLiteral("the list showed messages: %1").arg(module.shownMessages()));
+    module.expectNoMessages(QStringLiteral("the list"));
 
     Samples bound, opened, made, shown, painted;
     for (int i = 0; i < c.options.repetitions; ++i) {

@@ -12,7 +12,7 @@ namespace korva::bench {
 
 // The sheet list as a user opens it: the window made and created, shown (which opens
 // its MainTable) and painted until its grid shows the first rows. Needs the module's
-// world (BenchModule). Closed and freed with the object.
+// world (ModuleSessionScope). Closed and freed with the object.
 class SheetListWindow {
 public:
     // Throws BenchError when the grid is not painted, DatabaseError when the list

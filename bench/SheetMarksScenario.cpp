@@ -2,7 +2,7 @@
 
 #include "BenchDatabase.h"
 #include "BenchError.h"
-#include "BenchModule.h"
+#include "ModuleSessionScope.h"
 #include "BenchOptions.h"
 #include "BenchReport.h"
 #include "PaintCounter.h"
@@ -136,7 +136,7 @@ void SheetMarksScenario::run(BenchContext &c)
 {
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         throw BenchError(QStringLiteral("the sheet marks scenario needs a QApplication (its windows)"));
-    BenchModule module(c.database.db());
+    ModuleSessionScope module(c.database.db());
     SheetListWindow window;
     korva::sheets::TF_FichaTecnica &list = window.list();
     const int rows = list.MainTable.recordCount();
@@ -176,8 +176,7 @@ void SheetMarksScenario::run(BenchContext &c)
         invertBound.add(invertPlain);
         invertWindow.add(inverted);
     }
-    if (!module.shownMessages().isEmpty())
-        throw BenchError(QStringLiteral("the list showed messages: %1").arg(module.shownMessages()));
+    module.expectNoMessages(QStringLiteral("the list"));
     if (list.MainTable.updatesPending())
         throw BenchError(QStringLiteral("the marks left changes to write in the list"));
 
