@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
+#include <utility>
 #include <vector>
 
 namespace korva::bench {
@@ -20,6 +21,9 @@ public:
     BenchReport(QTextStream &out, bool judgeGoals, double goalScale, Clock clock);
 
     Clock clock() const { return m_clock; }
+    // The clock of the figures that follow; returns the one it replaces. Work that never
+    // leaves this thread is judged on its CPU time whatever the engine.
+    Clock useClock(Clock clock) { return std::exchange(m_clock, clock); }
     static QString clockName(Clock clock);
 
     void title(const QString &text);

@@ -10,7 +10,9 @@
 #include "Samples.h"
 #include "SheetListWindow.h"
 
+#include "Database.h"
 #include "Query.h"
+#include "SheetStatements.h"
 #include "U_FichaTecnica.h"
 
 #include <QApplication>
@@ -29,6 +31,16 @@ void checkRows(SheetListWindow &window, qint64 expected)
                              .arg(held)
                              .arg(window.gridRows())
                              .arg(expected));
+}
+
+// The list's statement opened by a query of its own: the data layer's part of the opening.
+Lap openQuery(korva::db::Database &db)
+{
+    korva::db::Query query(&db);
+    query.setSql(korva::sheets::MainTableSql());
+    const Stopwatch clock;
+    query.open();
+    return clock.lap();
 }
 
 } // namespace
@@ -50,11 +62,12 @@ void SheetListScenario::run(BenchContext &c)
     }
     module.expectNoMessages(QStringLiteral("the list"));
 
-    Samples bound, opened, made, shown, painted;
+    Samples bound, queryAlone, opened, made, shown, painted;
     for (int i = 0; i < c.options.repetitions; ++i) {
         const Stopwatch plainClock;
         c.baseline.readAll(plain);
         bound.add(plainClock.lap());
+        queryAlone.add(openQuery(c.database.db()));
         SheetListWindow window;
         opened.add(window.total());
         made.add(window.made());
@@ -63,6 +76,7 @@ void SheetListScenario::run(BenchContext &c)
         checkRows(window, raw.rows);
     }
     c.report.bound(c.baseline.apiName() + QStringLiteral(", hand-written SQL"), bound);
+    c.report.timing(QStringLiteral("Query open of the list's statement alone"), queryAlone, bound);
     const double ratio = c.report.timing(QStringLiteral("TF_FichaTecnica made, shown and painted"), opened, bound);
     const Clock clock = c.report.clock();
     c.report.note(QStringLiteral("%1 rows; of the opening: window made and created %2, shown (its data read) %3, "

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <algorithm>
 
@@ -180,6 +181,11 @@ void SheetMarksScenario::run(BenchContext &c)
     if (list.MainTable.updatesPending())
         throw BenchError(QStringLiteral("the marks left changes to write in the list"));
 
+    // Marks live in the list's memory: no statement reaches the engine on either side.
+    const Clock engineClock = c.report.useClock(Clock::Cpu);
+    const auto restore = qScopeGuard([&] { c.report.useClock(engineClock); });
+    if (engineClock != Clock::Cpu)
+        c.report.note(QStringLiteral("no statement reaches the engine: both sides on the CPU time of this thread"));
     c.report.bound(QStringLiteral("Query edit / setValue / post of every row, marking"), markBound);
     const double markRatio = c.report.timing(QStringLiteral("b_SelecionarTodosClick on the shown list"), markWindow, markBound);
     noteProgress(c, QStringLiteral("Selecionar Todos"), markAll.figures());

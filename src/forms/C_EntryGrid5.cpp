@@ -159,11 +159,14 @@ void TF_EntryGrid5::prepareData()
     DS_MainTable->setObjectName(QStringLiteral("DS_MainTable"));
     DS_MainTable->setDataSet(&MainTable);
     // Cached changes undone (a failed delete brings its row back) fire none of the
-    // query's events, yet the actions must follow the rows that are there again.
-    connect(DS_MainTable, &korva::db::DataSource::layoutChanged, this, [this] {
+    // query's events, yet the actions must follow the rows that are there again; so
+    // must they once work done with the controls disabled is over.
+    const auto followRows = [this] {
         if (isVisible() && MainTable.state() == korva::db::Query::State::Browse)
             Ativa_Desativa_Botoes();
-    });
+    };
+    connect(DS_MainTable, &korva::db::DataSource::layoutChanged, this, followRows);
+    connect(DS_MainTable, &korva::db::DataSource::valuesChanged, this, followRows);
     Q_Criterio_Filtro2.setObjectName(QStringLiteral("Q_Criterio_Filtro2"));
     CriteriaTable::prepare(Q_Criterio_Filtro2, Upd_Criterio, ModuleSession::database());
 }
@@ -339,6 +342,10 @@ void TF_EntryGrid5::MainTableAfterOpen()
 
 void TF_EntryGrid5::MainTableAfterPost()
 {
+    // Posts with the controls disabled (a walk over every row) leave the actions to
+    // the data source's news once the walk is over.
+    if (MainTable.controlsDisabled())
+        return;
     Ativa_Desativa_Botoes();
 }
 

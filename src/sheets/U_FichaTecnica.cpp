@@ -20,6 +20,7 @@
 #include "SelectionMarks.h"
 #include "SheetStatements.h"
 #include "SpeedButton.h"
+#include "StandardIcons.h"
 #include "TextItem.h"
 #include "ToolBarButtons.h"
 #include "U_FichaTecnicaCopiar.h"
@@ -63,7 +64,7 @@ QToolButton *markButton(QWidget *parent, const char *name, const char *hint, QSt
     auto *button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setToolTip(QString::fromUtf8(hint));
-    button->setIcon(parent->style()->standardIcon(glyph));
+    button->setIcon(korva::ui::StandardIcons::of(*parent, glyph));
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     return button;
@@ -294,8 +295,14 @@ void TF_FichaTecnica::walkMarks(const std::function<void(SelectionMarks &)> &cha
     if (!MainTable.isActive() || MainTable.isEmpty())
         return;
     const auto quiet = MainTable.disableControls();
-    PacedProgress progress(*ProgressBarSelecao, MainTable.recordCount());
-    SelectionMarks marks(MainTable, QStringLiteral("IMPRIMIR"), [&progress](int row) { progress.step(row); });
+    const int rows = MainTable.recordCount();
+    PacedProgress progress(*ProgressBarSelecao, rows);
+    // The bar's pace reads the clock, which costs more than a mark: it is asked every
+    // few hundred rows, and always at the last one.
+    SelectionMarks marks(MainTable, QStringLiteral("IMPRIMIR"), [&progress, rows](int row) {
+        if (row % 256 == 0 || row == rows - 1)
+            progress.step(row);
+    });
     change(marks);
 }
 
@@ -325,12 +332,18 @@ void TF_FichaTecnica::MainTableAfterInsert()
 
 void TF_FichaTecnica::MainTableBeforePost()
 {
-    const QString tipo = MainTable.fieldByName(QStringLiteral("TIPO")).asString();
+    // A type is one letter of text.
+    const QAnyStringView tipo = MainTable.fieldByName(QStringLiteral("TIPO")).textView();
+    const QChar first = tipo.isEmpty() ? QChar() : tipo.front();
+    QString descricao;
+    if (first == u'C')
+        descricao = QStringLiteral("Componente");
+    else if (first == u'P')
+        descricao = QStringLiteral("Produto Acabado");
     korva::db::Field &descricaoTipo = MainTable.fieldByName(QStringLiteral("DESCRICAO_TIPO"));
-    if (tipo.startsWith(u'C'))
-        descricaoTipo.setValue(QStringLiteral("Componente"));
-    else if (tipo.startsWith(u'P'))
-        descricaoTipo.setValue(QStringLiteral("Produto Acabado"));
+    // Every mark set posts its row: the text it has already is not set again.
+    if (!descricao.isEmpty() && descricaoTipo.textView() != descricao)
+        descricaoTipo.setValue(descricao);
 }
 
 void TF_FichaTecnica::MainTableAfterOpen()

@@ -4,6 +4,8 @@
 #include "Query.h"
 
 #include <QLocale>
+#include <array>
+#include <iterator>
 #include <cmath>
 
 namespace korva::db {
@@ -33,6 +35,34 @@ void Field::setValue(const QVariant &value)
     m_query.setCurrentValue(m_index, value);
 }
 
+namespace {
+
+QString wholeNumberText(qint64 n)
+{
+    constexpr int kept = 256;
+    static const std::array<QString, kept> small = [] {
+        std::array<QString, kept> texts;
+        for (int i = 0; i < kept; ++i)
+            texts[size_t(i)] = QString::number(i);
+        return texts;
+    }();
+    if (n >= 0 && n < kept)
+        return small[size_t(n)];
+    char16_t digits[24];
+    char16_t *end = digits + std::size(digits);
+    char16_t *at = end;
+    quint64 rest = n < 0 ? 0 - quint64(n) : quint64(n);
+    do {
+        *--at = char16_t(u'0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    if (n < 0)
+        *--at = u'-';
+    return QString(reinterpret_cast<const QChar *>(at), end - at);
+}
+
+} // namespace
+
 QString Field::textOf(const QVariant &value)
 {
     if (!value.isValid() || value.isNull())
@@ -41,7 +71,11 @@ QString Field::textOf(const QVariant &value)
     case QMetaType::Double:
     case QMetaType::Float: {
         const double d = value.toDouble();
-        QString text = std::floor(d) == d && std::fabs(d) < 1e15 ? QString::number(qint64(d)) : QString::number(d, 'g', 15);
+        // Whole numbers have no decimal point to localize (keys and marks compared row
+        // by row); the smallest are made once.
+        if (std::floor(d) == d && std::fabs(d) < 1e15)
+            return wholeNumberText(qint64(d));
+        QString text = QString::number(d, 'g', 15);
         text.replace(u'.', QLocale().decimalPoint());
         return text;
     }

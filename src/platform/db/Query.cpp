@@ -242,11 +242,13 @@ void Query::readRows(Cursor &cursor)
         rows.push_back(std::move(row));
     }
     m_fields.clear();
+    m_fieldNames.clear();
     for (int i = 0; i < columns; ++i) {
         FieldKind kind = cursor.column(i).kind;
         if (kind == FieldKind::Unknown)
             kind = inferKind(rows, i);
         m_fields.push_back(std::make_unique<Field>(*this, i, cursor.column(i).name, kind));
+        m_fieldNames.add(cursor.column(i).name);
     }
     m_rows = std::move(rows);
     m_store = std::move(store);
@@ -263,6 +265,7 @@ void Query::close()
     m_editBackup = RowValues();
     m_store.reset();
     m_fields.clear();
+    m_fieldNames.clear();
     m_current = -1;
     m_bof = m_eof = true;
     m_state = State::Inactive;
@@ -288,10 +291,8 @@ qint64 Query::execSql()
 
 Field *Query::findField(const QString &name)
 {
-    for (auto &f : m_fields)
-        if (f->fieldName().compare(name, Qt::CaseInsensitive) == 0)
-            return f.get();
-    return nullptr;
+    const int index = m_fieldNames.find(name);
+    return index < 0 ? nullptr : m_fields[size_t(index)].get();
 }
 
 const Field *Query::findField(const QString &name) const

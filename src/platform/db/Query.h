@@ -2,6 +2,7 @@
 
 #include "DisabledControls.h"
 #include "Field.h"
+#include "FieldNames.h"
 #include "Params.h"
 #include "RowValues.h"
 
@@ -203,6 +204,7 @@ private:
     mutable QStringList m_joinedFrom; // the lines m_joined was made of
     mutable QString m_joined;
     std::vector<std::unique_ptr<Field>> m_fields;
+    FieldNames m_fieldNames; // of m_fields, for the lookups by name
     std::unique_ptr<RowStore> m_store; // the memory of the rows read: outlives them
     std::vector<QueryRowPtr> m_rows;
     std::vector<QueryRowPtr> m_deleted;

@@ -1,5 +1,7 @@
 #include "SpeedButton.h"
 
+#include "StandardIcons.h"
+
 #include <QToolBar>
 #include <QToolButton>
 
@@ -15,7 +17,7 @@ QToolButton *addSpeedButton(QToolBar *toolBar, const QString &objectName, const 
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setIcon(toolBar->style()->standardIcon(glyph));
+    button->setIcon(StandardIcons::of(*toolBar, glyph));
     button->setIconSize(QSize(12, 12));
     button->setFixedSize(width, 26);
     QFont font(QStringLiteral("MS Sans Serif"), 8);
