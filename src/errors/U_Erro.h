@@ -27,13 +27,13 @@ public:
     // Raw text of the last error handled in the dialog branch.
     QString sMensagemTecnica;
 
-    QLabel *Image1;
-    QLabel *Image2;
-    QPlainTextEdit *Memo1;
-    QToolButton *SpeedButton1;
-    QMenu *PopupMenu1;
-    QAction *Copiarinformaestcnicas1;
-    QAction *Fechar1;
+    QLabel *Image1 = nullptr;
+    QLabel *Image2 = nullptr;
+    QPlainTextEdit *Memo1 = nullptr;
+    QToolButton *SpeedButton1 = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+    QAction *Copiarinformaestcnicas1 = nullptr;
+    QAction *Fechar1 = nullptr;
 
     // sender: the object whose event failed (not used).
     void Translate(QObject *sender, const std::exception &error);

@@ -34,12 +34,12 @@ public:
 
     korva::db::Query Q_Inconsistencia;
     korva::db::DataSource DS_Inconsistencia;
-    korva::ui::DbGrid *cxGrid1;
-    QToolButton *B_Imprime;
+    korva::ui::DbGrid *cxGrid1 = nullptr;
+    QToolButton *B_Imprime = nullptr;
     // The printed list, over Q_Inconsistencia; its header labels take the texts above.
     korva::report::Report Relatorio;
-    korva::report::Label *pplbEmpresa;
-    korva::report::Label *pplbPeriodo;
+    korva::report::Label *pplbEmpresa = nullptr;
+    korva::report::Label *pplbPeriodo = nullptr;
 
     void FormCreate() override;
     // Shows the report in the preview, from which it is printed.

@@ -39,26 +39,26 @@ public:
     explicit TF_DetailGrid5(QWidget *parent = nullptr);
     ~TF_DetailGrid5() override;
 
-    QAction *Template_Separator1;
-    QToolButton *B_Novo;
-    QToolButton *B_Grava;
-    QAction *Template_Separator2;
-    QToolButton *B_Sair;
+    QAction *Template_Separator1 = nullptr;
+    QToolButton *B_Novo = nullptr;
+    QToolButton *B_Grava = nullptr;
+    QAction *Template_Separator2 = nullptr;
+    QToolButton *B_Sair = nullptr;
 
-    QMenu *PopupMenu1;
-    QAction *Novo1;
-    QAction *Grava1;
-    QAction *N1;
-    QAction *Sair1;
+    QMenu *PopupMenu1 = nullptr;
+    QAction *Novo1 = nullptr;
+    QAction *Grava1 = nullptr;
+    QAction *N1 = nullptr;
+    QAction *Sair1 = nullptr;
 
     // For the detail grids of derived editors; no handlers here, and the shortcuts
     // work only where a derived editor puts the items on a grid.
-    QMenu *PopupMenu2;
-    QAction *Adiciona1;
-    QAction *Modifica1;
-    QAction *Exclui1;
+    QMenu *PopupMenu2 = nullptr;
+    QAction *Adiciona1 = nullptr;
+    QAction *Modifica1 = nullptr;
+    QAction *Exclui1 = nullptr;
 
-    korva::i18n::TranslationTable *siLang_F_DetailGrid5;
+    korva::i18n::TranslationTable *siLang_F_DetailGrid5 = nullptr;
 
     // The caller's query, set by every mode call; never owned.
     korva::db::Query *MainTable = nullptr;

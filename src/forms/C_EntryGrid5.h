@@ -36,31 +36,31 @@ public:
     // own from its destructor.
     ~TF_EntryGrid5() override;
 
-    QAction *Template_Separator1;
-    QToolButton *B_Novo;
-    QToolButton *B_Altera;
-    QToolButton *B_Exclui;
-    QAction *Template_Separator2;
-    QToolButton *B_Localiza;
-    QToolButton *B_Pesquisa_Principal; // hidden; a derived screen may show it with a handler of its own
-    QToolButton *B_Filtro;
-    QToolButton *B_Print;
-    QAction *Template_Separator3;
-    QToolButton *B_Sair;
+    QAction *Template_Separator1 = nullptr;
+    QToolButton *B_Novo = nullptr;
+    QToolButton *B_Altera = nullptr;
+    QToolButton *B_Exclui = nullptr;
+    QAction *Template_Separator2 = nullptr;
+    QToolButton *B_Localiza = nullptr;
+    QToolButton *B_Pesquisa_Principal = nullptr; // hidden; a derived screen may show it with a handler of its own
+    QToolButton *B_Filtro = nullptr;
+    QToolButton *B_Print = nullptr;
+    QAction *Template_Separator3 = nullptr;
+    QToolButton *B_Sair = nullptr;
 
-    QMenu *PopupMenu1;
-    QAction *Novo1;
-    QAction *Altera1;
-    QAction *Exclui1;
-    QAction *N1;
-    QAction *Filtro1;
-    QAction *Imprime1;
-    QAction *N2;
-    QAction *Sair1;
+    QMenu *PopupMenu1 = nullptr;
+    QAction *Novo1 = nullptr;
+    QAction *Altera1 = nullptr;
+    QAction *Exclui1 = nullptr;
+    QAction *N1 = nullptr;
+    QAction *Filtro1 = nullptr;
+    QAction *Imprime1 = nullptr;
+    QAction *N2 = nullptr;
+    QAction *Sair1 = nullptr;
 
     korva::db::UpdateSql UPD_MainTable;
     korva::db::Query MainTable;
-    korva::db::DataSource *DS_MainTable;
+    korva::db::DataSource *DS_MainTable = nullptr;
     korva::db::UpdateSql Upd_Criterio;
     korva::db::Query Q_Criterio_Filtro2;
     // The filter window while a filter action runs; null otherwise.
@@ -77,7 +77,7 @@ public:
     korva::ui::DbGrid *cxGridTV = nullptr;
     korva::ui::DbGrid *cxGridBandTV = nullptr;
 
-    korva::i18n::TranslationTable *siLang_F_EntryGrid5;
+    korva::i18n::TranslationTable *siLang_F_EntryGrid5 = nullptr;
 
     // Runs FormCreate once. The form factory calls it right after construction; a
     // window built otherwise runs it when it is first shown.

@@ -17,8 +17,8 @@ public:
     explicit TFilter5(QWidget *parent = nullptr);
     ~TFilter5() override;
 
-    QToolButton *SpeedButton2; // "&OK"
-    QToolButton *SpeedButton1; // "&Cancela"
+    QToolButton *SpeedButton2 = nullptr; // "&OK"
+    QToolButton *SpeedButton1 = nullptr; // "&Cancela"
 
     virtual void SpeedButton2Click();
     virtual void SpeedButton1Click();

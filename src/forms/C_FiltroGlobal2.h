@@ -54,21 +54,21 @@ public:
     QString CampoDefault;                           // MTable's first field
     bool OK = false;                                // a confirmed filter was applied
 
-    QToolButton *B_OK;
-    QToolButton *B_Cancela;
-    QFrame *Panel1; // the header
-    QLabel *Label1; // "Critério de Seleção"
-    QLabel *Label2; // "Campo"
-    QLabel *Label3; // "Operador"
-    QLabel *Label4; // "Valor"
-    korva::ui::DbNavigator *DBNavigator1;
-    korva::ui::DbCtrlGrid *DBCtrlGrid1;
+    QToolButton *B_OK = nullptr;
+    QToolButton *B_Cancela = nullptr;
+    QFrame *Panel1 = nullptr; // the header
+    QLabel *Label1 = nullptr; // "Critério de Seleção"
+    QLabel *Label2 = nullptr; // "Campo"
+    QLabel *Label3 = nullptr; // "Operador"
+    QLabel *Label4 = nullptr; // "Valor"
+    korva::ui::DbNavigator *DBNavigator1 = nullptr;
+    korva::ui::DbCtrlGrid *DBCtrlGrid1 = nullptr;
     // The controls of the current row's panel.
-    korva::ui::DbComboBox *DBComboBox3; // CONECTOR
-    korva::ui::DbComboBox *DBComboBox1; // CAMPO
-    korva::ui::DbComboBox *DBComboBox2; // OPERADOR
-    korva::ui::DbEdit *DBEdit1;         // VALOR1
-    korva::ui::DbEdit *DBEdit2;         // VALOR2
+    korva::ui::DbComboBox *DBComboBox3 = nullptr; // CONECTOR
+    korva::ui::DbComboBox *DBComboBox1 = nullptr; // CAMPO
+    korva::ui::DbComboBox *DBComboBox2 = nullptr; // OPERADOR
+    korva::ui::DbEdit *DBEdit1 = nullptr;         // VALOR1
+    korva::ui::DbEdit *DBEdit2 = nullptr;         // VALOR2
 
     virtual void B_OKClick();
     virtual void B_CancelaClick();

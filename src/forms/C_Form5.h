@@ -20,9 +20,9 @@ public:
     explicit TF_Single_Form5(QWidget *parent = nullptr);
     ~TF_Single_Form5() override;
 
-    QToolButton *B_Sair;
-    QMenu *PopupMenu3;
-    QAction *Sair1;
+    QToolButton *B_Sair = nullptr;
+    QMenu *PopupMenu3 = nullptr;
+    QAction *Sair1 = nullptr;
 
     // Runs FormCreate once. The form factory calls it right after construction; a
     // window built otherwise runs it when it is first shown.

@@ -17,12 +17,12 @@ public:
     ~TF_Global_Form5() override;
 
     // The window's parts, named (and objectName'd) as the designer names them.
-    QFrame *Panel_ToolBar;
-    QFrame *Panel_TopToolBar;
-    QToolBar *ToolBar1;
-    QFrame *Panel_Separator_1;
-    QFrame *Bevel_Panel;
-    QWidget *ClientArea;
+    QFrame *Panel_ToolBar = nullptr;
+    QFrame *Panel_TopToolBar = nullptr;
+    QToolBar *ToolBar1 = nullptr;
+    QFrame *Panel_Separator_1 = nullptr;
+    QFrame *Bevel_Panel = nullptr;
+    QWidget *ClientArea = nullptr;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

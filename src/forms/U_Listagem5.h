@@ -21,8 +21,8 @@ public:
     TF_Listagem5();
     ~TF_Listagem5() override;
 
-    korva::report::Band *ColumnHeaderBand1;
-    korva::report::Band *DetailBand1;
+    korva::report::Band *ColumnHeaderBand1 = nullptr;
+    korva::report::Band *DetailBand1 = nullptr;
 
     // Binds the report to the grid's data set and adds its columns: every column of a
     // classic grid (Kind::Plain) and of a table view, only the visible ones of a banded

@@ -42,30 +42,30 @@ public:
     // Whether the report has been produced onto the viewer during this showing.
     bool Executed = false;
 
-    korva::report::PageViewer *ppViewer1;
-    QFrame *Panel1;
-    QLabel *L_Status;
-    QToolBar *ToolBar1;
-    QToolButton *B_Sair;
-    QToolButton *B_Imprime;
-    QToolButton *B_SalvarPDF;
-    QAction *ToolButton7;
-    QGroupBox *Panel2;
-    QToolButton *SpeedButton3;
-    QToolButton *SpeedButton4;
-    korva::lookup::TNumEdit *NumEdit1;
-    QToolButton *SpeedButton5;
-    QToolButton *SpeedButton6;
-    QGroupBox *Panel3;
-    QComboBox *KestilComboBox1;
-    QMenu *PopupMenu1;
-    QAction *Imprime1;
-    QAction *SalvarPDF1;
-    QAction *N1;
-    QAction *Irparapgina1;
-    QAction *Zoom1;
-    QAction *N3;
-    QAction *Sair1;
+    korva::report::PageViewer *ppViewer1 = nullptr;
+    QFrame *Panel1 = nullptr;
+    QLabel *L_Status = nullptr;
+    QToolBar *ToolBar1 = nullptr;
+    QToolButton *B_Sair = nullptr;
+    QToolButton *B_Imprime = nullptr;
+    QToolButton *B_SalvarPDF = nullptr;
+    QAction *ToolButton7 = nullptr;
+    QGroupBox *Panel2 = nullptr;
+    QToolButton *SpeedButton3 = nullptr;
+    QToolButton *SpeedButton4 = nullptr;
+    korva::lookup::TNumEdit *NumEdit1 = nullptr;
+    QToolButton *SpeedButton5 = nullptr;
+    QToolButton *SpeedButton6 = nullptr;
+    QGroupBox *Panel3 = nullptr;
+    QComboBox *KestilComboBox1 = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+    QAction *Imprime1 = nullptr;
+    QAction *SalvarPDF1 = nullptr;
+    QAction *N1 = nullptr;
+    QAction *Irparapgina1 = nullptr;
+    QAction *Zoom1 = nullptr;
+    QAction *N3 = nullptr;
+    QAction *Sair1 = nullptr;
 
     // The zoom list's entries, in order.
     static QStringList zoomEntries();

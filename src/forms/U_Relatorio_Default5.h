@@ -27,17 +27,17 @@ public:
     TF_Relatorio_Default5 &operator=(const TF_Relatorio_Default5 &) = delete;
 
     korva::report::Report QuickRep;
-    korva::report::Band *QRBand2;         // page header
-    korva::report::ImageItem *QRImage1;   // company logo; tag 1 once loaded
-    korva::report::Label *QRLabel1;       // title
-    korva::report::LineItem *QRShape2;
-    korva::report::Band *QRBand4;         // page footer
-    korva::report::LineItem *ShapeRodape;
-    korva::report::Label *QRLabel4;
-    korva::report::Label *QRLabel5;
-    korva::report::SystemData *QRSysData1; // issue date and time
-    korva::report::Label *QRLabel6;
-    korva::report::SystemData *QRSysData2; // page number
+    korva::report::Band *QRBand2 = nullptr;         // page header
+    korva::report::ImageItem *QRImage1 = nullptr;   // company logo; tag 1 once loaded
+    korva::report::Label *QRLabel1 = nullptr;       // title
+    korva::report::LineItem *QRShape2 = nullptr;
+    korva::report::Band *QRBand4 = nullptr;         // page footer
+    korva::report::LineItem *ShapeRodape = nullptr;
+    korva::report::Label *QRLabel4 = nullptr;
+    korva::report::Label *QRLabel5 = nullptr;
+    korva::report::SystemData *QRSysData1 = nullptr; // issue date and time
+    korva::report::Label *QRLabel6 = nullptr;
+    korva::report::SystemData *QRSysData2 = nullptr; // page number
 
     virtual void QuickRepBeforePrint();
     virtual void QRBand2BeforePrint();

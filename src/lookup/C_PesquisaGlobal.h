@@ -25,11 +25,11 @@ public:
     bool WordSearch = false; // show the search panel
     QVariantList Results;    // every value of the confirmed row
 
-    QToolButton *B_Pesquisa;
-    QLabel *Label1;
-    QRadioButton *RadioConteudo;
-    QRadioButton *RadioIniciado;
-    QRadioButton *RadioFinalizado;
+    QToolButton *B_Pesquisa = nullptr;
+    QLabel *Label1 = nullptr;
+    QRadioButton *RadioConteudo = nullptr;
+    QRadioButton *RadioIniciado = nullptr;
+    QRadioButton *RadioFinalizado = nullptr;
 
     // Runs the dialog modally; column ResultField of the confirmed row, or null.
     QVariant Open();

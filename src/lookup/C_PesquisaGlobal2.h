@@ -14,7 +14,7 @@ public:
     explicit TF_PesquisaGlobal2(QWidget *parent = nullptr);
     ~TF_PesquisaGlobal2() override;
 
-    QToolButton *B_Pesquisa;
+    QToolButton *B_Pesquisa = nullptr;
 
     QVariant Open(const QString &SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style);
 

@@ -15,7 +15,7 @@ public:
     explicit TF_PesquisaGlobal5(QWidget *parent = nullptr);
     ~TF_PesquisaGlobal5() override;
 
-    QToolButton *B_Localiza;
+    QToolButton *B_Localiza = nullptr;
 
     // Runs the dialog modally. ResultField, DefaultField and DefaultOperator count
     // from 1; OrderField names the column of the initial sort (empty: none). The

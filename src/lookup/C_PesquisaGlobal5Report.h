@@ -55,31 +55,31 @@ public:
     // parameters are back to their defaults on every way out.
     std::optional<QStringList> Open();
 
-    QToolBar *ToolBar1;
-    QToolButton *B_OK;
-    QToolButton *B_Cancela;
-    QToolButton *B_Localiza;
-    QFrame *Panel1;
-    QComboBox *ComboBox1;
-    QComboBox *ComboBox2;
-    QLineEdit *Word_Search;
-    QRadioButton *RadioMaiuscula;
-    QRadioButton *RadioMinuscula;
-    QRadioButton *RadioIdentico;
-    QFrame *pnlAtivo;
-    QCheckBox *chkAtivos;
-    QCheckBox *chkInativos;
-    ui::DbGrid *cxGrid1;
-    QFrame *pnlMultiplasSelecao;
-    QToolButton *b_SelecionarTodos;
-    QToolButton *b_DesmarcarTodos;
-    QToolButton *b_InverterSelecao;
-    QMenu *PopupMenu1;
-    QAction *Pesquisar1;
-    QAction *OK1;
-    QAction *Cancela1;
-    QMenu *PopupMenu2;
-    QAction *Localizar1;
+    QToolBar *ToolBar1 = nullptr;
+    QToolButton *B_OK = nullptr;
+    QToolButton *B_Cancela = nullptr;
+    QToolButton *B_Localiza = nullptr;
+    QFrame *Panel1 = nullptr;
+    QComboBox *ComboBox1 = nullptr;
+    QComboBox *ComboBox2 = nullptr;
+    QLineEdit *Word_Search = nullptr;
+    QRadioButton *RadioMaiuscula = nullptr;
+    QRadioButton *RadioMinuscula = nullptr;
+    QRadioButton *RadioIdentico = nullptr;
+    QFrame *pnlAtivo = nullptr;
+    QCheckBox *chkAtivos = nullptr;
+    QCheckBox *chkInativos = nullptr;
+    ui::DbGrid *cxGrid1 = nullptr;
+    QFrame *pnlMultiplasSelecao = nullptr;
+    QToolButton *b_SelecionarTodos = nullptr;
+    QToolButton *b_DesmarcarTodos = nullptr;
+    QToolButton *b_InverterSelecao = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+    QAction *Pesquisar1 = nullptr;
+    QAction *OK1 = nullptr;
+    QAction *Cancela1 = nullptr;
+    QMenu *PopupMenu2 = nullptr;
+    QAction *Localizar1 = nullptr;
 
     db::Query Query;
     db::UpdateSql UPD_Query; // comment-only statements: a mark is never written

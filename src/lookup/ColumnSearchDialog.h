@@ -21,11 +21,11 @@ class ColumnSearchDialog : public SearchDialog {
 public:
     ~ColumnSearchDialog() override;
 
-    QComboBox *ComboBox1;
-    QComboBox *ComboBox2;
-    QRadioButton *RadioMaiuscula;
-    QRadioButton *RadioMinuscula;
-    QRadioButton *RadioIdentico;
+    QComboBox *ComboBox1 = nullptr;
+    QComboBox *ComboBox2 = nullptr;
+    QRadioButton *RadioMaiuscula = nullptr;
+    QRadioButton *RadioMinuscula = nullptr;
+    QRadioButton *RadioIdentico = nullptr;
 
     // Sorts by the column's field, ascending, keeping the search condition.
     void DBGrid1TitleClick(int column) override;

@@ -42,18 +42,18 @@ public:
 
     ~SearchDialog() override;
 
-    QToolBar *ToolBar1;
-    QToolButton *B_OK;
-    QToolButton *B_Cancela;
-    QFrame *Panel1;
-    QLineEdit *Word_Search;
-    ui::DbGrid *DBGrid1;
-    QMenu *PopupMenu1;
-    QAction *Pesquisar1;
-    QAction *OK1;
-    QAction *Cancela1;
-    QMenu *PopupMenu2;
-    QAction *Localizar1;
+    QToolBar *ToolBar1 = nullptr;
+    QToolButton *B_OK = nullptr;
+    QToolButton *B_Cancela = nullptr;
+    QFrame *Panel1 = nullptr;
+    QLineEdit *Word_Search = nullptr;
+    ui::DbGrid *DBGrid1 = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+    QAction *Pesquisar1 = nullptr;
+    QAction *OK1 = nullptr;
+    QAction *Cancela1 = nullptr;
+    QMenu *PopupMenu2 = nullptr;
+    QAction *Localizar1 = nullptr;
 
     virtual void B_OKClick();
     virtual void B_CancelaClick();

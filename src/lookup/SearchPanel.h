@@ -35,12 +35,12 @@ public:
     SearchCondition condition() const;
 
 private:
-    QLineEdit *m_searchText;
-    QComboBox *m_columns;
-    QComboBox *m_operators;
-    QRadioButton *m_upper;
-    QRadioButton *m_lower;
-    QRadioButton *m_exact;
+    QLineEdit *m_searchText = nullptr;
+    QComboBox *m_columns = nullptr;
+    QComboBox *m_operators = nullptr;
+    QRadioButton *m_upper = nullptr;
+    QRadioButton *m_lower = nullptr;
+    QRadioButton *m_exact = nullptr;
 };
 
 } // namespace korva::lookup

@@ -34,7 +34,7 @@ public:
 
 private:
     struct Pending {
-        ItemNode *node;
+        ItemNode *node = nullptr;
         int chain;
     };
     // False when the size guard stops the expansion.

@@ -36,14 +36,14 @@ public:
 
     static QStringList mainTableSql();
 
-    QToolButton *btnManutencao;
-    QFrame *cxGrid1;
-    korva::ui::DbGrid *DBTVFichaTecnica;
-    QFrame *Panel6;
-    QProgressBar *ProgressBarSelecao;
-    QToolButton *b_SelecionarTodos;
-    QToolButton *b_DesmarcarTodos;
-    QToolButton *b_InverterSelecao;
+    QToolButton *btnManutencao = nullptr;
+    QFrame *cxGrid1 = nullptr;
+    korva::ui::DbGrid *DBTVFichaTecnica = nullptr;
+    QFrame *Panel6 = nullptr;
+    QProgressBar *ProgressBarSelecao = nullptr;
+    QToolButton *b_SelecionarTodos = nullptr;
+    QToolButton *b_DesmarcarTodos = nullptr;
+    QToolButton *b_InverterSelecao = nullptr;
 
     // The attached document of the current sheet changed and its bytes are to be
     // stored (or cleared) by the next save of the editor.

@@ -22,12 +22,12 @@ public:
     explicit TF_FichaTecnicaCopiar(QWidget *parent = nullptr);
     ~TF_FichaTecnicaCopiar() override;
 
-    QLabel *Label1;
-    QLineEdit *EdFichaOrigem;
-    QToolButton *b_ficha;
-    QLabel *lbDescricaoFicha;
-    QLabel *Label2;
-    QLineEdit *EdDescricaoNovaFicha;
+    QLabel *Label1 = nullptr;
+    QLineEdit *EdFichaOrigem = nullptr;
+    QToolButton *b_ficha = nullptr;
+    QLabel *lbDescricaoFicha = nullptr;
+    QLabel *Label2 = nullptr;
+    QLineEdit *EdDescricaoNovaFicha = nullptr;
 
     virtual void b_fichaClick();
     virtual void EdFichaOrigemKeyDown(int &key, Qt::KeyboardModifiers shift);

@@ -22,14 +22,14 @@ public:
     explicit TF_FichaTecnicaDetalheProcesso(TF_FichaTecnicaDetalhe &editor, QWidget *parent = nullptr);
     ~TF_FichaTecnicaDetalheProcesso() override;
 
-    korva::ui::DbEdit *DBEdit1;
-    QToolButton *b_PesquisaProcesso;
-    korva::ui::DbEdit *DBTextDescricaoProcesso;
-    korva::ui::DbEdit *DBEditOrdem;
-    korva::ui::DbCheckBox *DBCheckBoxAgruparOrdemProducao;
-    korva::ui::DbCheckBox *DBCheckBoxAgruparComponente;
-    korva::ui::DbCheckBox *DBCheckBoxAgruparCor;
-    korva::ui::DbCheckBox *DBCheckBoxExibirMateriaPrima;
+    korva::ui::DbEdit *DBEdit1 = nullptr;
+    QToolButton *b_PesquisaProcesso = nullptr;
+    korva::ui::DbEdit *DBTextDescricaoProcesso = nullptr;
+    korva::ui::DbEdit *DBEditOrdem = nullptr;
+    korva::ui::DbCheckBox *DBCheckBoxAgruparOrdemProducao = nullptr;
+    korva::ui::DbCheckBox *DBCheckBoxAgruparComponente = nullptr;
+    korva::ui::DbCheckBox *DBCheckBoxAgruparCor = nullptr;
+    korva::ui::DbCheckBox *DBCheckBoxExibirMateriaPrima = nullptr;
 
     void FormCreate() override;
 
