@@ -23,3 +23,9 @@ foreach(goal "list open" "cached translation" "apply updates" "search" "check li
     message(FATAL_ERROR "korva-bench --check did not name the missed goal '${goal}'")
   endif()
 endforeach()
+# The technical-sheet report has two goals whose names carry the run's sizes.
+foreach(goal "technical-sheet report of [0-9]+ sheets" "technical-sheet report of one sheet of [0-9]+ nodes")
+  if(NOT output MATCHES "missed: ${goal} ")
+    message(FATAL_ERROR "korva-bench --check did not name the missed goal '${goal}'")
+  endif()
+endforeach()

@@ -1,6 +1,8 @@
 // The three functions the host calls; nothing else of the library is visible.
 #include "ModuleApplication.h"
+#include "TOption.h"
 
+#include <QMetaType>
 #include <QtGlobal>
 
 namespace {
@@ -24,9 +26,13 @@ Q_DECL_EXPORT void Ex_F_FichaTecnica(void * /*unused*/, bool modal)
     loadedModule.Ex_F_FichaTecnica(modal);
 }
 
+// Qt's type registry keeps the description of the tree's node record, which lies in this
+// library's code, after the library is unloaded; a later load of the library would
+// register the same name and read the freed description.
 Q_DECL_EXPORT void LibExit()
 {
     loadedModule.LibExit();
+    QMetaType::unregisterMetaType(QMetaType::fromType<korva::sheets::TOption>());
 }
 
 } // extern "C"

@@ -11,6 +11,7 @@
 #include "HostSession.h"
 #include "ModalAnswers.h"
 #include "ModuleLibrary.h"
+#include "ModuleTypes.h"
 #include "PdfText.h"
 #include "SheetRows.h"
 #include "SkipOrFail.h"
@@ -248,11 +249,15 @@ void PlannerDayTest::plannerDay()
             m_story.check(!list->isVisible(), QStringLiteral("the list is still open"));
         });
         module.libExit();
+        STORY_STEP(21, "leave no type of the module's own with Qt", "the module", {
+            m_story.compare(typesRegisteredFrom(QStringLiteral(KORVA_MODULE_LIBRARY)).join(QStringLiteral(", ")), QString(),
+                            QStringLiteral("types whose description would dangle after unloading"));
+        });
     } catch (const std::exception &error) {
         QFAIL(qPrintable(m_story.where() + QStringLiteral("the host's call failed: ") + QString::fromUtf8(error.what())));
     }
     m_viewer = nullptr;
-    STORY_STEP(21, "the sheet tables at the end of the day", "the database", endOfDay());
+    STORY_STEP(22, "the sheet tables at the end of the day", "the database", endOfDay());
 }
 
 void PlannerDayTest::filterAndSort(QDialog &list)

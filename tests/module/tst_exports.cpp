@@ -1,4 +1,6 @@
 #include "Database.h"
+#include "ModuleLibrary.h"
+#include "ModuleTypes.h"
 #include "SkipOrFail.h"
 #include "SqliteFixture.h"
 
@@ -16,7 +18,20 @@ class ExportsTest : public QObject {
 private slots:
     void onlyTheThreeFunctionsAreExported();
     void theExportsDriveTheModule();
+    void theHostLoadsTheModuleAgainAfterUnloading();
 };
+
+namespace {
+
+QDialog *visibleList()
+{
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->objectName() == QLatin1String("F_FichaTecnica") && window->isVisible())
+            return qobject_cast<QDialog *>(window);
+    return nullptr;
+}
+
+} // namespace
 
 void ExportsTest::onlyTheThreeFunctionsAreExported()
 {
@@ -54,10 +69,7 @@ void ExportsTest::theExportsDriveTheModule()
 
     // A call without waiting shows the list of sheets among the top-level windows.
     exFichaTecnica(nullptr, false);
-    QDialog *list = nullptr;
-    for (QWidget *window : QApplication::topLevelWidgets())
-        if (window->objectName() == QLatin1String("F_FichaTecnica") && window->isVisible())
-            list = qobject_cast<QDialog *>(window);
+    QDialog *list = visibleList();
     QVERIFY(list);
     QCOMPARE(list->windowTitle(), QStringLiteral("Ficha Técnica"));
     list->close();
@@ -65,6 +77,28 @@ void ExportsTest::theExportsDriveTheModule()
     libExit();
     QVERIFY(host.connection().isOpen());
     library.unload();
+}
+
+// Qt's type registry keeps the description of every type it was given, also after the
+// library that gave it is unloaded; a second load meeting one of those names would read
+// unmapped memory. The module registers none of its own.
+void ExportsTest::theHostLoadsTheModuleAgainAfterUnloading()
+{
+    korva::test::SqliteFixture host;
+    host.open();
+    host.db().setHandle(nullptr);
+    for (int round = 1; round <= 2; ++round) {
+        {
+            korva::host::ModuleLibrary module(QStringLiteral(KORVA_MODULE_LIBRARY));
+            module.dbSync(host.connection());
+            module.exFichaTecnica(false);
+            QDialog *list = visibleList();
+            QVERIFY2(list, qPrintable(QStringLiteral("round %1: no list shown").arg(round)));
+            list->close();
+            module.libExit();
+            QCOMPARE(typesRegisteredFrom(QStringLiteral(KORVA_MODULE_LIBRARY)), QStringList());
+        }
+    }
 }
 
 QTEST_MAIN(ExportsTest)

@@ -104,7 +104,7 @@ void ColumnTree::setColumns(const QList<TreeColumn> &columns)
     QTreeWidgetItem *headerItem = this->headerItem();
     for (int i = 0; i < columns.size(); ++i) {
         headerItem->setText(i, columns[i].header);
-        headerItem->setTextAlignment(i, Qt::AlignCenter);
+        headerItem->setData(i, Qt::TextAlignmentRole, int(Qt::AlignCenter));
         headerItem->setIcon(i, iconOf(columns[i].headerImage));
         setColumnWidth(i, columns[i].width);
     }
@@ -190,7 +190,7 @@ void ColumnTree::applyCells(Node *node)
     const QStringList cells = splitCells(node->data(0, TextRole).toString(), m_separator, count);
     for (int i = 0; i < count; ++i) {
         node->setText(i, cells[i]);
-        node->setTextAlignment(i, alignmentOf(i) | Qt::AlignVCenter);
+        node->setData(i, Qt::TextAlignmentRole, int(alignmentOf(i) | Qt::AlignVCenter));
     }
 }
 

@@ -264,7 +264,7 @@ QVariant QueryTableModel::data(const QModelIndex &index, int role) const
             return isChecked(index.row(), index.column()) ? Qt::Checked : Qt::Unchecked;
         return QVariant();
     case Qt::TextAlignmentRole:
-        return QVariant::fromValue(column.checkBox ? Qt::Alignment(Qt::AlignCenter) : column.alignment | Qt::AlignVCenter);
+        return int(column.checkBox ? Qt::Alignment(Qt::AlignCenter) : column.alignment | Qt::AlignVCenter);
     case Qt::ForegroundRole:
         if (m_rowColor) {
             const QColor color = m_rowColor(*this, index.row());
@@ -293,7 +293,7 @@ QVariant QueryTableModel::headerData(int section, Qt::Orientation orientation, i
     if (role == Qt::DisplayRole)
         return m_columns[section].caption;
     if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+        return int(Qt::AlignCenter);
     return QVariant();
 }
 
