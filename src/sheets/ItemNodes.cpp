@@ -10,6 +10,16 @@ ItemNode *create_node(korva::ui::ColumnTree &tree, ItemNode *parent, const TOpti
     return tree.addNode(parent, itemNodeText(option), imageOfTipo(option.Tipo), QVariant::fromValue(option));
 }
 
+void useItemNodeText(korva::ui::ColumnTree &tree)
+{
+    tree.setRecordText([](const QVariant &record) { return itemNodeText(record.value<TOption>()); });
+}
+
+ItemNode *makeNode(const korva::ui::ColumnTree &tree, const TOption &option)
+{
+    return tree.makeRecordNode(imageOfTipo(option.Tipo), QVariant::fromValue(option));
+}
+
 void setOption(korva::ui::ColumnTree &tree, ItemNode *node, const TOption &option)
 {
     tree.setRecord(node, QVariant::fromValue(option));

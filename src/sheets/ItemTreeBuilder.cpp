@@ -6,6 +6,7 @@
 #include "Query.h"
 
 #include <QHash>
+#include <memory>
 #include <vector>
 
 namespace korva::sheets {
@@ -13,6 +14,7 @@ namespace korva::sheets {
 ItemTreeBuilder::ItemTreeBuilder(korva::ui::ColumnTree &tree, korva::db::Database &database)
     : m_tree(tree), m_database(database)
 {
+    useItemNodeText(m_tree);
 }
 
 int ItemTreeBuilder::defaultMaxNodes()
@@ -30,6 +32,9 @@ ItemTreeOutcome ItemTreeBuilder::create_menu(const korva::db::Query &Q_Item, dou
     const ItemRowReader reader(Q_Item, QStringLiteral("LEVEL"));
     QHash<double, ItemNode *> nodes;
     nodes.reserve(reader.rowCount());
+    // The sheet's nodes are built outside the tree and join it at once; each writes its
+    // text when it is first shown.
+    std::vector<std::unique_ptr<ItemNode>> topLevel;
     for (int row = 0; row < reader.rowCount(); ++row) {
         const ItemRow item = reader.read(row);
         ItemNode *parent = nullptr;
@@ -38,8 +43,18 @@ ItemTreeOutcome ItemTreeBuilder::create_menu(const korva::db::Query &Q_Item, dou
             if (!parent)
                 continue;
         }
-        nodes.insert(item.option.IdFichaTecnicaItem, create_node(m_tree, parent, item.option));
+        ItemNode *node = makeNode(m_tree, item.option);
+        if (parent)
+            parent->addChild(node);
+        else
+            topLevel.emplace_back(node);
+        nodes.insert(item.option.IdFichaTecnicaItem, node);
     }
+    QList<ItemNode *> joining;
+    joining.reserve(qsizetype(topLevel.size()));
+    for (std::unique_ptr<ItemNode> &node : topLevel)
+        joining << node.release();
+    m_tree.addTopLevelNodes(joining);
     return GeraSubComponentes();
 }
 

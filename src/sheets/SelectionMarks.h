@@ -4,9 +4,12 @@
 #include <functional>
 #include <vector>
 
+class QVariant;
+
 namespace korva::db {
+class Field;
 class Query;
-}
+} // namespace korva::db
 
 namespace korva::sheets {
 
@@ -31,9 +34,18 @@ public:
     std::vector<int> markedRows() const;
     bool isMarked(int row) const;
 
+    // Whether two keys read the same as text (Field::textOf), so that 4, 4.0 and "4"
+    // are one key and a null is the empty text; numbers are compared as numbers
+    // wherever that gives the same answer, without making their text.
+    static bool sameKey(const QVariant &a, const QVariant &b);
+    // Whether a mark's value reads "1" as text.
+    static bool isMark(const QVariant &value);
+
 private:
-    void walk(const std::function<void(int row)> &step);
-    void setMark(int row, bool marked);
+    // The mark field is found once a walk, not once a row.
+    void walk(const std::function<void(korva::db::Field &mark, int row)> &step);
+    void setMark(korva::db::Field &mark, int row, bool marked);
+    korva::db::Field &markField() const;
 
     korva::db::Query &m_rows;
     QString m_markField;

@@ -49,6 +49,10 @@ private slots:
     void injectedFailureAtEachStatementOfTheDelete();
     void marks_data();
     void marks();
+    void keysCompareAsTheirText_data();
+    void keysCompareAsTheirText();
+    void markReadsAsOne_data();
+    void markReadsAsOne();
     void marksNeverWrite();
     void marksReachTheGridOnce_data();
     void marksReachTheGridOnce();
@@ -292,6 +296,12 @@ void FichaTecnicaTest::marks_data()
     QTest::newRow("invert") << "1,0,0" << "1,2,3" << "invert" << "0,1,1";
     QTest::newRow("invert, one sheet twice in a row") << "0,0,1,0" << "1,1,2,2" << "invert" << "1,0,0,0";
     QTest::newRow("invert, one sheet apart") << "0,0,0" << "1,2,1" << "invert" << "1,1,1";
+    QTest::newRow("invert, decimal keys") << "0,0,1" << "1.5,1.5,2.25" << "invert" << "1,0,0";
+    QTest::newRow("invert, text keys") << "0,0,0" << "'a','a','b'" << "invert" << "1,0,1";
+    QTest::newRow("invert, null keys in a row") << "0,0,0" << "3,null,null" << "invert" << "1,1,0";
+    QTest::newRow("invert, one key written three ways") << "0,0,0" << "1,1.0,'1'" << "invert" << "1,0,0";
+    QTest::newRow("invert, key 0 first is taken as the one flipped before") << "0,0" << "0,1" << "invert" << "0,1";
+    QTest::newRow("invert, text key 0 first") << "0,1" << "'0','1'" << "invert" << "0,0";
 }
 
 // The marking buttons' rule on rows as the list holds them, also where one sheet
@@ -333,6 +343,68 @@ void FichaTecnicaTest::marks()
     QCOMPARE(progress.last(), markList.size() - 1);
     QCOMPARE(query.recNo(), 2);
     QVERIFY(!query.updatesPending());
+}
+
+// Keys compare as the module reads them as text: a number and its text are one key,
+// a null is the empty text, two numbers of the same 15-digit text are one key.
+void FichaTecnicaTest::keysCompareAsTheirText_data()
+{
+    QTest::addColumn<QVariant>("a");
+    QTest::addColumn<QVariant>("b");
+    QTest::addColumn<bool>("same");
+    QTest::newRow("integer and double") << QVariant(qlonglong(4)) << QVariant(4.0) << true;
+    QTest::newRow("int and double") << QVariant(4) << QVariant(4.0) << true;
+    QTest::newRow("double and its text") << QVariant(4.0) << QVariant(QStringLiteral("4")) << true;
+    QTest::newRow("two integers") << QVariant(qlonglong(4)) << QVariant(qlonglong(5)) << false;
+    QTest::newRow("equal decimals") << QVariant(2.5) << QVariant(2.5) << true;
+    QTest::newRow("decimal and its text in the locale") << QVariant(2.5) << QVariant(QStringLiteral("2,5")) << true;
+    QTest::newRow("decimal and a text with a point") << QVariant(2.5) << QVariant(QStringLiteral("2.5")) << false;
+    QTest::newRow("decimals of one 15-digit text") << QVariant(0.1 + 0.2) << QVariant(0.3) << true;
+    QTest::newRow("different decimals") << QVariant(0.25) << QVariant(0.5) << false;
+    QTest::newRow("negative zero and zero") << QVariant(-0.0) << QVariant(qlonglong(0)) << true;
+    QTest::newRow("large double and integer") << QVariant(1e15) << QVariant(qlonglong(1000000000000000)) << false;
+    QTest::newRow("large equal doubles") << QVariant(1e15) << QVariant(1e15) << true;
+    QTest::newRow("integer and a text with a leading zero") << QVariant(7) << QVariant(QStringLiteral("07")) << false;
+    QTest::newRow("equal texts") << QVariant(QStringLiteral("a")) << QVariant(QStringLiteral("a")) << true;
+    QTest::newRow("texts of another case") << QVariant(QStringLiteral("a")) << QVariant(QStringLiteral("A")) << false;
+    QTest::newRow("two nulls") << QVariant() << QVariant(QMetaType(QMetaType::Double)) << true;
+    QTest::newRow("null and empty text") << QVariant() << QVariant(QString()) << true;
+    QTest::newRow("null and zero") << QVariant() << QVariant(0.0) << false;
+    QTest::newRow("null double and zero") << QVariant(QMetaType(QMetaType::Double)) << QVariant(0.0) << false;
+    QTest::newRow("null and the text 0") << QVariant() << QVariant(QStringLiteral("0")) << false;
+}
+
+void FichaTecnicaTest::keysCompareAsTheirText()
+{
+    QFETCH(QVariant, a);
+    QFETCH(QVariant, b);
+    QFETCH(bool, same);
+    QCOMPARE(db::Field::textOf(a) == db::Field::textOf(b), same); // the rule the table follows
+    QCOMPARE(SelectionMarks::sameKey(a, b), same);
+    QCOMPARE(SelectionMarks::sameKey(b, a), same);
+}
+
+void FichaTecnicaTest::markReadsAsOne_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("marked");
+    QTest::newRow("double 1") << QVariant(1.0) << true;
+    QTest::newRow("integer 1") << QVariant(qlonglong(1)) << true;
+    QTest::newRow("text 1") << QVariant(QStringLiteral("1")) << true;
+    QTest::newRow("1 at the 17th digit reads 1") << QVariant(1.0000000000000002) << true;
+    QTest::newRow("zero") << QVariant(0.0) << false;
+    QTest::newRow("two") << QVariant(qlonglong(2)) << false;
+    QTest::newRow("text 1.0") << QVariant(QStringLiteral("1.0")) << false;
+    QTest::newRow("null") << QVariant() << false;
+    QTest::newRow("null double") << QVariant(QMetaType(QMetaType::Double)) << false;
+}
+
+void FichaTecnicaTest::markReadsAsOne()
+{
+    QFETCH(QVariant, value);
+    QFETCH(bool, marked);
+    QCOMPARE(db::Field::textOf(value) == QLatin1String("1"), marked);
+    QCOMPARE(SelectionMarks::isMark(value), marked);
 }
 
 // Marks set by the grid's check box and by the three buttons never reach the

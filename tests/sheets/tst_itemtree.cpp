@@ -430,7 +430,9 @@ void ItemTreeTest::consumoFormatIsTheLocalesGeneralFormat()
     plain.setNumberOptions(plain.numberOptions() | QLocale::OmitGroupSeparator);
     std::vector<double> values{1,       -1,       0.1 + 0.2, 1.0 / 3,  2.0 / 3,  100000, 1e14,  1e15,    123456789012345.6,
                                0.0001,  0.00001,  0.001,     1e-300,   1e300,    -2.5e-7, 4.35,  1234.5678, 0.25 * 7 * 1.1,
-                               100000000000000.5 /* a tie at the 15th digit */};
+                               100000000000000.5 /* a tie at the 15th digit */,
+                               999999999999999.9, 99999999999999.99, 0.00009999999999999999, 0.000099999,
+                               0.00010000000000000002, 1.5e-5, 123456789012345.0, 0.000123, 2.675, 1.0000000000000002};
     quint64 bits = 0x9e3779b97f4a7c15ull; // a fixed walk over many magnitudes
     for (int i = 0; i < 2000; ++i) {
         bits = bits * 6364136223846793005ull + 1442695040888963407ull;
@@ -438,6 +440,8 @@ void ItemTreeTest::consumoFormatIsTheLocalesGeneralFormat()
         const int exponent = int((bits >> 3) % 41) - 20;
         values.push_back((i % 2 ? -1 : 1) * mantissa * std::pow(10.0, exponent));
         values.push_back(std::round(mantissa * 1000) / 8); // quantities as typed: eighths
+        values.push_back(std::round(mantissa * 1000) / 8 * 1.1); // consumptions worked out from them
+        values.push_back(std::round(mantissa * 1e6) / std::pow(10.0, i % 12)); // few digits at many scales
     }
     for (double value : values) {
         if (value == 0)

@@ -197,13 +197,39 @@ void ColumnTree::applyCells(Node *node)
 // The node is complete before it joins the tree, so joining costs one notification.
 ColumnTree::Node *ColumnTree::addNode(Node *parent, const QString &text, int image, const QVariant &record)
 {
-    auto *node = new ColumnTreeNode(*this, text, image, record);
-    node->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled);
+    Node *node = makeNode(text, image, record);
     if (parent)
         parent->addChild(node);
     else
         addTopLevelItem(node);
     return node;
+}
+
+namespace {
+
+constexpr Qt::ItemFlags nodeFlags =
+    Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+
+} // namespace
+
+ColumnTree::Node *ColumnTree::makeNode(const QString &text, int image, const QVariant &record) const
+{
+    auto *node = new ColumnTreeNode(*this, text, image, record);
+    node->setFlags(nodeFlags);
+    return node;
+}
+
+ColumnTree::Node *ColumnTree::makeRecordNode(int image, const QVariant &record) const
+{
+    auto *node = new ColumnTreeNode(*this, image, record);
+    node->setFlags(nodeFlags);
+    return node;
+}
+
+void ColumnTree::addTopLevelNodes(const QList<Node *> &nodes)
+{
+    if (!nodes.isEmpty())
+        addTopLevelItems(nodes);
 }
 
 void ColumnTree::removeNode(Node *node)

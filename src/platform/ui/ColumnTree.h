@@ -17,7 +17,9 @@ namespace korva::ui {
 // text up to the i-th separator and the last cell takes everything after the one
 // before it. Each node carries an image (an index into the tree's image list, the
 // same when selected) and a record of the caller's (a QVariant); the nodes the tree
-// makes (ColumnTreeNode) keep these three and answer their cells when a view asks. Positions count the
+// makes (ColumnTreeNode) keep these three and answer their cells when a view asks; a
+// node made from its record alone writes its text with the tree's record text the first
+// time it is asked for. Positions count the
 // nodes in display order, depth first, expanded or not; they come from an index that
 // any change of the tree's shape drops and the next lookup rebuilds in one walk, so
 // position, nodeAt and nodeCount cost O(1) between changes. Records can be found by a
@@ -39,6 +41,8 @@ public:
     // 4 and 4.0 are one key); an invalid QVariant for none.
     using RecordKey = std::function<QVariant(const QVariant &record)>;
     using RecordTest = std::function<bool(const QVariant &record)>;
+    // The whole text (cells and separators) of a node made from its record alone.
+    using RecordText = std::function<QString(const QVariant &record)>;
 
     explicit ColumnTree(QWidget *parent = nullptr);
     ~ColumnTree() override;
@@ -52,6 +56,18 @@ public:
 
     // Nodes. A null parent means the top level; new nodes are the parent's last child.
     Node *addNode(Node *parent, const QString &text, int image = -1, const QVariant &record = {});
+    // A node of this tree's kind that is in no tree yet, owned by the caller until it
+    // joins one. Nodes added below it join with it, in one notification of the model
+    // instead of one each: the way to build a large tree.
+    Node *makeNode(const QString &text, int image = -1, const QVariant &record = {}) const;
+    // The same for a node whose text is written from its record by the record text,
+    // only once something asks for it (a view showing it, nodeText, cellText).
+    Node *makeRecordNode(int image, const QVariant &record) const;
+    void setRecordText(RecordText text) { m_recordText = std::move(text); }
+    QString textOfRecord(const QVariant &record) const { return m_recordText ? m_recordText(record) : QString(); }
+    // Appends nodes made by makeNode, with everything below them, to the top level, in
+    // their order; the tree owns them from then on.
+    void addTopLevelNodes(const QList<Node *> &nodes);
     void removeNode(Node *node); // with its children
     // Makes node the last child of newParent (top level when null), with its children.
     // Throws std::invalid_argument when newParent is the node or lies below it.
@@ -137,6 +153,7 @@ private:
     mutable QHash<const Node *, int> m_positions;
     mutable bool m_orderValid = false;
     RecordKey m_recordKey;
+    RecordText m_recordText;
     QHash<QString, QList<Node *>> m_byKey; // keys of equal text share a bucket
 };
 

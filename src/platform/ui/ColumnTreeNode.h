@@ -22,11 +22,15 @@ public:
     static constexpr int RecordRole = Qt::UserRole + 3;
 
     ColumnTreeNode(const ColumnTree &owner, const QString &text, int image, const QVariant &record);
+    // A node whose text its tree writes from the record (ColumnTree::setRecordText) when
+    // the text is first asked for, and again after the record changes, until a text is
+    // set: the nodes of a large tree that are never shown never make one.
+    ColumnTreeNode(const ColumnTree &owner, int image, const QVariant &record);
     ~ColumnTreeNode() override;
     ColumnTreeNode(const ColumnTreeNode &) = delete;
     ColumnTreeNode &operator=(const ColumnTreeNode &) = delete;
 
-    const QString &text() const { return m_text; }
+    const QString &text() const;
     int image() const { return m_image; }
     const QVariant &record() const { return m_record; }
 
@@ -39,9 +43,11 @@ public:
 
 private:
     const ColumnTree *m_owner;
-    QString m_text;
+    mutable QString m_text;
     int m_image;
     QVariant m_record;
+    bool m_textFromRecord = false;
+    mutable bool m_textMade = true;
 };
 
 } // namespace korva::ui

@@ -111,6 +111,9 @@ private slots:
     void indexFollowsEveryChange_data();
     void indexFollowsEveryChange();
     void equalKeysComeInDisplayOrder();
+    void nodesMadeApartJoinInOneInsertion();
+    void recordNodeWritesItsTextWhenAsked_data();
+    void recordNodeWritesItsTextWhenAsked();
 
 private:
     void build();
@@ -524,6 +527,83 @@ void ColumnTreeTest::equalKeysComeInDisplayOrder()
     m_tree->moveNode(m_groupA, m_groupB);
     QCOMPARE(m_tree->findNode(isGroup), m_groupB);
     QCOMPARE(m_tree->findNode([](const QVariant &) { return false; }), nullptr);
+}
+
+// Nodes made apart, with children below them, join after the nodes there are with one
+// insertion into the model; positions and the key index take them in.
+void ColumnTreeTest::nodesMadeApartJoinInOneInsertion()
+{
+    m_tree->setRecordKey(idKey);
+    Node *group = m_tree->makeNode(QStringLiteral("G;1"), 1, QVariant::fromValue(ItemRecord{10, QStringLiteral("G")}));
+    Node *member = m_tree->makeNode(QStringLiteral("G1;2"), 2, QVariant::fromValue(ItemRecord{11, QStringLiteral("M")}));
+    group->addChild(member);
+    Node *material = m_tree->makeNode(QStringLiteral("Q;3"), 2, QVariant::fromValue(ItemRecord{12, QStringLiteral("M")}));
+    QCOMPARE(group->treeWidget(), nullptr);
+    QCOMPARE(m_tree->nodeText(member), QStringLiteral("G1;2"));
+    QCOMPARE(m_tree->nodeByKey(11.0), nullptr);
+
+    QSignalSpy inserted(m_tree->model(), &QAbstractItemModel::rowsInserted);
+    m_tree->addTopLevelNodes({group, material});
+    QCOMPARE(inserted.count(), 1);
+    QCOMPARE(outline(*m_tree), QStringLiteral("C1|.C1.1|A|.M1|.M2|B|P|G|.G1|Q"));
+    QCOMPARE(member->treeWidget(), m_tree.get());
+    QCOMPARE(m_tree->position(member), 8);
+    QCOMPARE(m_tree->nodeByKey(11.0), member);
+    QCOMPARE(m_tree->image(material), 2);
+    QCOMPARE(member->text(1), QStringLiteral("2"));
+    QCOMPARE(member->flags(), m_material->flags());
+    compareWithTheWalk(*m_tree);
+    m_tree->addTopLevelNodes({});
+    QCOMPARE(inserted.count(), 1);
+}
+
+void ColumnTreeTest::recordNodeWritesItsTextWhenAsked_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("written"); // times the record text ran
+    QTest::newRow("asked twice") << "" << "7;M" << 1;
+    QTest::newRow("new record") << "record" << "8;G" << 2;
+    QTest::newRow("text set") << "text" << "x;y" << 1;
+    QTest::newRow("text set, then a new record") << "text, record" << "x;y" << 1;
+    QTest::newRow("cloned") << "clone" << "7;M" << 2;
+}
+
+// A node made from its record writes no text until one is asked for, then keeps it; a
+// new record rewrites it unless a text was set.
+void ColumnTreeTest::recordNodeWritesItsTextWhenAsked()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, text);
+    QFETCH(int, written);
+    int writes = 0;
+    m_tree->setRecordText([&writes](const QVariant &record) {
+        ++writes;
+        const ItemRecord item = record.value<ItemRecord>();
+        return QString::number(item.id) + u';' + item.tipo;
+    });
+    QList<Node *> made;
+    for (int id = 1; id <= 50; ++id)
+        made << m_tree->makeRecordNode(2, QVariant::fromValue(ItemRecord{double(id), QStringLiteral("M")}));
+    m_tree->addTopLevelNodes(made);
+    QCOMPARE(writes, 0);
+    Node *node = made[6];
+    QCOMPARE(m_tree->image(node), 2);
+    QCOMPARE(node->text(0), QStringLiteral("7"));
+    QCOMPARE(writes, 1);
+    std::unique_ptr<Node> copy;
+    if (change.contains(QLatin1String("text")))
+        m_tree->setNodeText(node, QStringLiteral("x;y"));
+    if (change.contains(QLatin1String("record")))
+        m_tree->setRecord(node, QVariant::fromValue(ItemRecord{8, QStringLiteral("G")}));
+    if (change == QLatin1String("clone")) {
+        copy.reset(node->clone());
+        node = copy.get();
+    }
+    QCOMPARE(m_tree->nodeText(node), text);
+    QCOMPARE(node->text(1), text.section(u';', 1));
+    QCOMPARE(m_tree->nodeText(node), text);
+    QCOMPARE(writes, written);
 }
 
 QTEST_MAIN(ColumnTreeTest)
