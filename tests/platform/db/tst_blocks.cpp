@@ -155,6 +155,11 @@ void BlocksTest::ifTakesTheBranchOfItsValues()
     params.set(QStringLiteral("codigo"), QStringLiteral("KG"));
     QCOMPARE(queriesOf(branchBlock(condition), params), engineAsked ? 1 : 0);
     QCOMPARE(units(), QStringLiteral("KG=%1;M=Metro;PC=Peca").arg(branch));
+    // The engine, asked the same, agrees.
+    auto cursor = db().openQuery(QStringLiteral("select case when ") + condition + QStringLiteral(" then 1 else 0 end r from dual"),
+                                 params);
+    QVERIFY(cursor->next());
+    QCOMPARE(cursor->value(0).toInt() == 1, branch == QLatin1String("Entao"));
 }
 
 void BlocksTest::unboundNameFailsAlike_data()
