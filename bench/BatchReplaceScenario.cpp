@@ -10,9 +10,13 @@
 #include "PlainSheetSql.h"
 #include "Samples.h"
 
+#include "Database.h"
 #include "NumEdit.h"
+#include "OracleTranslator.h"
 #include "Query.h"
 #include "ScriptedMessageService.h"
+#include "SheetStatements.h"
+#include "Translation.h"
 #include "U_FichaTecnicaManutencao.h"
 
 #include <QApplication>
@@ -130,6 +134,66 @@ Round replaceBothWays(BenchContext &c, BatchWindow &window, const BatchSheetsDat
     return round;
 }
 
+// The material branch of Q_ExecutaFicha's block as the layer translates it: what the
+// engine itself does for each sheet, whatever the layer around it costs.
+korva::db::EngineSql materialUpdate(korva::db::Database &db)
+{
+    using korva::db::BlockStep;
+    const auto block = db.translator().translate(korva::sheets::QExecutaFichaSql().join(u'\n'));
+    if (block->kind != korva::db::Translation::Kind::Block || block->steps.size() != 1
+        || block->steps[0].kind != BlockStep::Kind::If || block->steps[0].elseSteps.size() != 1
+        || block->steps[0].elseSteps[0].kind != BlockStep::Kind::Exec)
+        throw BenchError(QStringLiteral("Q_ExecutaFicha is no longer an IF with one UPDATE in each branch"));
+    return block->steps[0].elseSteps[0].sql;
+}
+
+// The binds of that UPDATE for every sheet, in the translation's order.
+std::vector<PlainRow> materialUpdateRows(const korva::db::EngineSql &sql, const BatchSheetsData &data)
+{
+    std::vector<PlainRow> rows;
+    for (double sheet : data.sheets()) {
+        PlainRow row;
+        for (const QString &name : sql.paramNames) {
+            if (name == QLatin1String("CODIGO_DESTINO"))
+                row.push_back(PlainValue::from(data.destination()));
+            else if (name == QLatin1String("CODIGO_ORIGEM"))
+                row.push_back(PlainValue::from(data.origin()));
+            else if (name == QLatin1String("ID_FICHA_TECNICA"))
+                row.push_back(PlainValue::from(sheet));
+            else
+                throw BenchError(QStringLiteral("Q_ExecutaFicha's UPDATE binds an unknown :%1").arg(name));
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+// The translated UPDATE run straight through the engine's API, one transaction, then
+// the plain UPDATE back: the part of the window's time that is the engine's own work.
+Samples translatedUpdates(BenchContext &c, const BatchSheetsData &data)
+{
+    const korva::db::EngineSql update = materialUpdate(c.database.db());
+    const std::vector<PlainRow> forward = materialUpdateRows(update, data);
+    std::vector<PlainRow> back;
+    for (double item : data.replacedItems())
+        back.push_back({PlainValue::from(data.origin()), PlainValue::from(item)});
+    const QString usingDestination = PlainSheetSql::sheetsUsingMaterial(c.database.dialect(), data.destination());
+    Samples translated;
+    for (int i = 0; i < c.options.repetitions; ++i) {
+        const Stopwatch clock;
+        c.baseline.begin();
+        c.baseline.updateEach(update.text, forward);
+        c.baseline.commit();
+        translated.add(clock.lap());
+        expectRows(QStringLiteral("sheets using the destination after the translated UPDATE"),
+                   c.baseline.readAll(usingDestination).rows, data.sheets().size());
+        c.baseline.begin();
+        c.baseline.updateEach(PlainSheetSql::setItemMaterial(c.database.dialect()), back);
+        c.baseline.commit();
+    }
+    return translated;
+}
+
 double replacement(BenchContext &c, BatchWindow &window, const BatchSheetsData &data)
 {
     replaceBothWays(c, window, data); // warm-up
@@ -139,11 +203,15 @@ double replacement(BenchContext &c, BatchWindow &window, const BatchSheetsData &
         bound.add(round.plain);
         replaced.add(round.window);
     }
+    const Samples translated = translatedUpdates(c, data);
     c.report.bound(c.baseline.apiName() + QStringLiteral(", an UPDATE by key per item"), bound);
     const double ratio = c.report.timing(QStringLiteral("Confirmar to the list searched again"), replaced, bound);
-    c.report.note(QStringLiteral("per sheet: %1 plain, %2 through the window")
-                      .arg(BenchReport::duration(bound.median(c.report.clock()) / double(data.sheets().size())),
-                           BenchReport::duration(replaced.median(c.report.clock()) / double(data.sheets().size()))));
+    c.report.timing(c.baseline.apiName() + QStringLiteral(", Q_ExecutaFicha's UPDATE as translated"), translated, bound);
+    const double sheets = double(data.sheets().size());
+    c.report.note(QStringLiteral("per sheet: %1 plain, %2 through the window, %3 the translated UPDATE alone")
+                      .arg(BenchReport::duration(bound.median(c.report.clock()) / sheets),
+                           BenchReport::duration(replaced.median(c.report.clock()) / sheets),
+                           BenchReport::duration(translated.median(c.report.clock()) / sheets)));
     return ratio;
 }
 

@@ -17,6 +17,7 @@
 #include "SheetSearch.h"
 #include "SpeedButton.h"
 #include "UiServices.h"
+#include "WriteBatch.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -496,7 +497,12 @@ void TF_FichaTecnicaManutencao::replace(double origin, double destination)
     try {
         if (!database.inTransaction())
             database.startTransaction();
-        executeMarkedRows(origin, destination);
+        {
+            // The rows stand or fall together: the engine may spare each its own undo point.
+            korva::db::WriteBatch batch(database.engine());
+            executeMarkedRows(origin, destination);
+            batch.keep();
+        }
         if (database.inTransaction())
             database.commit();
         btnLocalizarClick();

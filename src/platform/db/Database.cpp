@@ -1,5 +1,6 @@
 #include "Database.h"
 
+#include "BindCondition.h"
 #include "DatabaseError.h"
 #include "FaultInjectingEngine.h"
 #include "OracleTranslator.h"
@@ -15,6 +16,7 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <optional>
 #include <sqlite3.h>
 
 namespace korva::db {
@@ -94,12 +96,30 @@ QVariant bindValue(const QVariant &v, FieldKind kind)
 
 namespace {
 
+// The values a block's statements bind: the caller's own until a SELECT INTO sets one,
+// then a copy of them (the caller's stay as they were).
+class BlockVariables {
+public:
+    explicit BlockVariables(const Params &given) : m_given(&given) {}
+    const Params &values() const { return m_own ? *m_own : *m_given; }
+    void set(const QString &name, const QVariant &value)
+    {
+        if (!m_own)
+            m_own = *m_given;
+        m_own->set(name, value);
+    }
+
+private:
+    const Params *m_given;
+    std::optional<Params> m_own;
+};
+
 // Runs the steps of a BEGIN ... END block with its variables.
 class BlockRunner {
 public:
     BlockRunner(SqlEngine &engine, OracleTranslator &translator) : m_engine(engine), m_translator(translator) {}
 
-    qint64 run(const std::vector<BlockStep> &steps, Params &variables, int depth)
+    qint64 run(const std::vector<BlockStep> &steps, BlockVariables &variables, int depth)
     {
         if (depth > maxCallDepth)
             throw DatabaseError(QStringLiteral("ORA-06550: routine calls nested too deeply"));
@@ -110,9 +130,9 @@ public:
     }
 
 private:
-    std::vector<QVariant> oneRow(const EngineSql &sql, const Params &variables)
+    std::vector<QVariant> oneRow(const EngineSql &sql, const BlockVariables &variables)
     {
-        auto cursor = m_engine.query(sql, bindValues(sql.paramNames, variables));
+        auto cursor = m_engine.query(sql, bindValues(sql.paramNames, variables.values()));
         if (!cursor->next())
             throw DatabaseError(QStringLiteral("ORA-01403: no data found"));
         std::vector<QVariant> values;
@@ -123,21 +143,31 @@ private:
         return values;
     }
 
-    qint64 runStep(const BlockStep &step, Params &variables, int depth)
+    // Decided on the values bound when it can be, otherwise by the engine.
+    bool holds(const BlockStep &step, const BlockVariables &variables)
+    {
+        if (step.bindCondition) {
+            const auto decided =
+                step.bindCondition->holds(step.sql.paramNames, bindValues(step.sql.paramNames, variables.values()));
+            if (decided)
+                return *decided;
+        }
+        return oneRow(step.sql, variables).front().toInt() == 1;
+    }
+
+    qint64 runStep(const BlockStep &step, BlockVariables &variables, int depth)
     {
         switch (step.kind) {
         case BlockStep::Kind::Exec:
-            return m_engine.execute(step.sql, bindValues(step.sql.paramNames, variables));
+            return m_engine.execute(step.sql, bindValues(step.sql.paramNames, variables.values()));
         case BlockStep::Kind::SelectInto: {
             const auto values = oneRow(step.sql, variables);
             for (qsizetype i = 0; i < step.intoNames.size() && size_t(i) < values.size(); ++i)
                 variables.set(step.intoNames[i], values[size_t(i)]);
             return 0;
         }
-        case BlockStep::Kind::If: {
-            const bool holds = oneRow(step.sql, variables).front().toInt() == 1;
-            return run(holds ? step.thenSteps : step.elseSteps, variables, depth);
-        }
+        case BlockStep::Kind::If:
+            return run(holds(step, variables) ? step.thenSteps : step.elseSteps, variables, depth);
         case BlockStep::Kind::Call:
             return call(step, variables, depth);
         case BlockStep::Kind::Raise: {
@@ -156,7 +186,7 @@ private:
         return 0;
     }
 
-    qint64 call(const BlockStep &step, const Params &variables, int depth)
+    qint64 call(const BlockStep &step, const BlockVariables &variables, int depth)
     {
         const RoutineInfo *routine = m_engine.findRoutine(step.routine);
         if (!routine)
@@ -168,7 +198,8 @@ private:
                 arguments.set(routine->parameters[i], values[size_t(i)]);
         }
         const auto body = m_translator.procedureBody(*routine);
-        return run(body->steps, arguments, depth + 1);
+        BlockVariables inside(arguments);
+        return run(body->steps, inside, depth + 1);
     }
 
     SqlEngine &m_engine;
@@ -403,9 +434,12 @@ qint64 Database::execSql(const QString &oracleSql, const Params &params)
         engine().setRole(translation->roleName, translation->rolePassword);
         return 0;
     case Translation::Kind::Block: {
+        BlockVariables variables(params);
+        BlockRunner runner(engine(), translator());
+        if (!translation->undoAsWhole)
+            return runner.run(translation->steps, variables, 0);
         SavepointGuard guard(engine(), QStringLiteral("ora_block"));
-        Params variables = params;
-        const qint64 rows = BlockRunner(engine(), translator()).run(translation->steps, variables, 0);
+        const qint64 rows = runner.run(translation->steps, variables, 0);
         guard.release();
         return rows;
     }

@@ -1,5 +1,6 @@
 #include "OracleTranslator.h"
 
+#include "BindCondition.h"
 #include "DatabaseError.h"
 #include "SqlGenerator.h"
 #include "SqlParser.h"
@@ -9,8 +10,51 @@ namespace korva::db {
 using namespace ast;
 
 namespace {
+
 constexpr int cacheLimit = 4096;
+
+// Follows every path through the steps: returns whether one may have written by its
+// end, and sets failsAfterWrite when a step that can fail may come after a write.
+bool mayHaveWritten(const std::vector<BlockStep> &steps, bool wrote, bool &failsAfterWrite)
+{
+    for (const BlockStep &step : steps) {
+        switch (step.kind) {
+        case BlockStep::Kind::Nothing:
+            break;
+        case BlockStep::Kind::If: {
+            failsAfterWrite = failsAfterWrite || wrote;
+            const bool thenWrote = mayHaveWritten(step.thenSteps, wrote, failsAfterWrite);
+            const bool elseWrote = mayHaveWritten(step.elseSteps, wrote, failsAfterWrite);
+            wrote = thenWrote || elseWrote;
+            break;
+        }
+        case BlockStep::Kind::SelectInto:
+        case BlockStep::Kind::Raise:
+            failsAfterWrite = failsAfterWrite || wrote;
+            break;
+        case BlockStep::Kind::Exec:
+        case BlockStep::Kind::SetContext:
+            failsAfterWrite = failsAfterWrite || wrote;
+            wrote = true;
+            break;
+        case BlockStep::Kind::Call:
+            // The routine's body may write more than once.
+            failsAfterWrite = true;
+            wrote = true;
+            break;
+        }
+    }
+    return wrote;
 }
+
+bool undoAsWhole(const std::vector<BlockStep> &steps)
+{
+    bool failsAfterWrite = false;
+    mayHaveWritten(steps, false, failsAfterWrite);
+    return failsAfterWrite;
+}
+
+} // namespace
 
 OracleTranslator::OracleTranslator(Dialect dialect, const RoutineCatalog *catalog)
     : m_dialect(dialect), m_catalog(catalog)
@@ -82,6 +126,7 @@ TranslationPtr OracleTranslator::compile(const QString &oracleSql) const
     case Statement::Kind::Block:
         out.kind = Translation::Kind::Block;
         out.steps = compileBlock(statement->block);
+        out.undoAsWhole = undoAsWhole(out.steps);
         break;
     case Statement::Kind::SetRole:
         out.kind = Translation::Kind::SetRole;
@@ -131,6 +176,7 @@ BlockStep OracleTranslator::compileIf(const PlStatement &statement, size_t branc
     BlockStep step;
     step.kind = BlockStep::Kind::If;
     step.sql = generator().condition(statement.conditions[branch]);
+    step.bindCondition = BindCondition::from(statement.conditions[branch]);
     step.thenSteps = compileBlock(statement.branches[branch]);
     if (branch + 1 < statement.conditions.size())
         step.elseSteps.push_back(compileIf(statement, branch + 1));

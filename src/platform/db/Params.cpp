@@ -27,8 +27,45 @@ void Params::set(const QString &name, const QVariant &value, FieldKind kind)
     m_keys.push_back(normalized(name));
 }
 
+namespace {
+
+// The name as normalized() would give it, when that is plain ASCII (every name the
+// statements use): compared in place, as a lookup runs for each bind of each statement.
+bool sameAsciiName(const QString &key, QStringView name)
+{
+    if (key.size() != name.size())
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        char16_t c = name[i].unicode();
+        if (c >= u'a' && c <= u'z')
+            c = char16_t(c - (u'a' - u'A'));
+        if (key[i].unicode() != c)
+            return false;
+    }
+    return true;
+}
+
+bool isAscii(QStringView text)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+} // namespace
+
 const Param *Params::find(const QString &name) const
 {
+    QStringView bare = QStringView(name).trimmed();
+    if (bare.startsWith(u':'))
+        bare = bare.sliced(1);
+    if (isAscii(bare)) {
+        for (size_t i = 0; i < m_keys.size(); ++i)
+            if (sameAsciiName(m_keys[i], bare))
+                return &m_items[i];
+        return nullptr;
+    }
     const QString key = normalized(name);
     for (size_t i = 0; i < m_keys.size(); ++i)
         if (m_keys[i] == key)

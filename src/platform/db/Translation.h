@@ -2,10 +2,13 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <utility>
 #include <vector>
 
 namespace korva::db {
+
+class BindCondition;
 
 // One statement in the engine's own dialect. Parameters are numbered in the text
 // (?1 / $1); paramNames[i] is the bind name (upper case) that number i+1 takes.
@@ -21,7 +24,8 @@ struct BlockStep {
     enum class Kind {
         Exec,       // sql: a statement
         SelectInto, // sql: a query of one row; its columns go to intoNames
-        If,         // sql: a query returning 1 when the condition holds
+        If,         // sql: a query returning 1 when the condition holds; bindCondition
+                    // decides it without the query when it can
         Call,       // routine with its arguments evaluated by sql (one row)
         Raise,      // sql: one row (code, message); raise_application_error
         SetContext, // sql: one row (namespace, attribute, value)
@@ -31,6 +35,7 @@ struct BlockStep {
     EngineSql sql;
     QStringList intoNames;
     QString routine;
+    std::shared_ptr<const BindCondition> bindCondition;
     std::vector<BlockStep> thenSteps;
     std::vector<BlockStep> elseSteps;
 };
@@ -40,6 +45,10 @@ struct Translation {
     Kind kind = Kind::Statement;
     EngineSql sql;
     std::vector<BlockStep> steps;
+    // A block that may fail after it wrote something: it runs behind a savepoint so
+    // that it leaves all or nothing. A block that writes at most once, as its last
+    // statement, needs none: a statement that fails leaves nothing of itself.
+    bool undoAsWhole = false;
     QString roleName;
     QString rolePassword; // a secret: never logged nor shown
 };

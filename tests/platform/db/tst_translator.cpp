@@ -67,6 +67,8 @@ private slots:
     void decodeMatchesNullWithNull();
     void functionRoutineIsInlinedWithItsArguments();
     void blockBecomesSteps();
+    void blockUndoneAsWholeWhenAWriteMayBeFollowed_data();
+    void blockUndoneAsWholeWhenAWriteMayBeFollowed();
     void unsupportedConstructsAreNamed_data();
     void unsupportedConstructsAreNamed();
     void syntaxErrorsAreMarked();
@@ -178,6 +180,41 @@ void TranslatorTest::blockBecomesSteps()
     QCOMPARE(branch.elseSteps.front().sql.text, QStringLiteral("DELETE FROM t WHERE id = ?1"));
     QCOMPARE(t->steps[1].kind, BlockStep::Kind::Call);
     QCOMPARE(t->steps[1].routine, QStringLiteral("korva_pcp.pkg_ficha_tecnica.copiar"));
+}
+
+void TranslatorTest::blockUndoneAsWholeWhenAWriteMayBeFollowed_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<bool>("undoAsWhole");
+
+    const QString update = QStringLiteral(" update t set a = :v where id = :id; ");
+    QTest::newRow("one update") << update << false;
+    QTest::newRow("an update in each branch of an IF on binds")
+        << "if (:flag = 1) then" + update + "else delete t where id = :id; end if;" << false;
+    QTest::newRow("an IF the engine decides, then one update")
+        << "if exists (select 1 from t where id = :id) then" + update + "end if;" << false;
+    QTest::newRow("a SELECT INTO, then one update") << "select a into :v from t where id = :id;" + update << false;
+    QTest::newRow("an update, then NULL") << update + "null;" << false;
+    QTest::newRow("an update in one branch, NULL in the other") << "if (:flag = 1) then" + update + "else null; end if;" << false;
+    QTest::newRow("two updates") << update + update << true;
+    QTest::newRow("an update, then an IF on binds") << update + "if (:flag = 1) then null; end if;" << true;
+    QTest::newRow("an update in a branch, then another after the IF")
+        << "if (:flag = 1) then" + update + "end if;" + update << true;
+    QTest::newRow("an update, then a SELECT INTO") << update + "select a into :v from t where id = :id;" << true;
+    QTest::newRow("an update, then raise_application_error") << update + "raise_application_error(-20001, 'x');" << true;
+    QTest::newRow("a routine of the catalog") << QStringLiteral("korva_pcp.pkg_ficha_tecnica.copiar(:id, 'x');") << true;
+}
+
+// A block that may fail after it wrote runs behind a savepoint; one whose only write is
+// its last statement is left as it is (a failing statement leaves nothing of itself).
+void TranslatorTest::blockUndoneAsWholeWhenAWriteMayBeFollowed()
+{
+    QFETCH(QString, body);
+    QFETCH(bool, undoAsWhole);
+    OracleTranslator translator(Dialect::Sqlite, &m_catalog);
+    const auto t = translator.translate(QStringLiteral("begin ") + body + QStringLiteral(" end;"));
+    QCOMPARE(t->kind, Translation::Kind::Block);
+    QCOMPARE(t->undoAsWhole, undoAsWhole);
 }
 
 void TranslatorTest::unsupportedConstructsAreNamed_data()
