@@ -8,15 +8,7 @@ namespace korva::bench {
 
 BatchSheetsData::BatchSheetsData(korva::db::Database &db, int sheets) : m_rows(db)
 {
-    db.startTransaction();
-    try {
-        write(sheets);
-        db.commit();
-    } catch (...) {
-        if (db.inTransaction())
-            db.rollback();
-        throw;
-    }
+    write(sheets);
 }
 
 void BatchSheetsData::write(int sheets)

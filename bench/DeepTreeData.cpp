@@ -13,15 +13,7 @@ DeepTreeData::DeepTreeData(korva::db::Database &db, int nodes) : m_rows(db)
 {
     if (nodes <= 0 || nodes % nodesPerUse != 0)
         throw BenchError(QStringLiteral("deep tree: nodes come in uses of %1").arg(nodesPerUse));
-    db.startTransaction();
-    try {
-        write(nodes / nodesPerUse);
-        db.commit();
-    } catch (...) {
-        if (db.inTransaction())
-            db.rollback();
-        throw;
-    }
+    write(nodes / nodesPerUse);
 }
 
 void DeepTreeData::write(int uses)

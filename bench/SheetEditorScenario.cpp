@@ -5,7 +5,7 @@
 #include "ModuleSessionScope.h"
 #include "BenchOptions.h"
 #include "BenchReport.h"
-#include "BenchSheets.h"
+#include "SheetRows.h"
 #include "EngineBaseline.h"
 #include "PaintCounter.h"
 #include "Samples.h"
@@ -33,15 +33,15 @@ namespace {
 constexpr int itemsPerGroup = 100; // the group and its materials
 
 // A sheet of `items` items: groups, each holding 99 materials.
-double writeSheet(BenchSheets &rows, int items)
+double writeSheet(SheetRows &rows, int items)
 {
-    const QList<QVariant> codes = rows.materialCodes(itemsPerGroup - 1);
-    const double sheet = rows.addSheet(QStringLiteral("P"), QStringLiteral("Estante modular de %1 itens").arg(items),
-                                       QStringLiteral("PC"));
+    const QList<QVariant> codes = rows.existingMaterials(itemsPerGroup - 1);
+    const double sheet = rows.sheet(QStringLiteral("P"), QStringLiteral("Estante modular de %1 itens").arg(items),
+                                    QStringLiteral("PC"));
     for (int g = 0; g < items / itemsPerGroup; ++g) {
-        const double group = rows.addGroup(sheet, QStringLiteral("Módulo %1").arg(g + 1), g + 1);
+        const double group = rows.group(sheet, QStringLiteral("Módulo %1").arg(g + 1), g + 1);
         for (int m = 1; m < itemsPerGroup; ++m)
-            rows.addMaterial(sheet, codes[(m - 1) % codes.size()], m, group);
+            rows.material(sheet, codes[(m - 1) % codes.size()], m, group);
     }
     rows.write();
     return sheet;
@@ -134,7 +134,7 @@ void SheetEditorScenario::run(BenchContext &c)
         throw BenchError(QStringLiteral("the sheet editor scenario needs a QApplication (its windows)"));
     korva::db::Database &db = c.database.db();
     const int items = c.options.quick ? 200 : 2000;
-    BenchSheets rows(db);
+    SheetRows rows(db);
     const double sheet = writeSheet(rows, items);
 
     ModuleSessionScope module(db);

@@ -110,11 +110,22 @@ double SheetRows::addItem(double sheet, const QString &tipo, const QVariant &mat
 
 void SheetRows::write()
 {
-    korva::db::insertRows(m_db, QStringLiteral("korva_mat.material"), materialColumns, m_materials);
-    korva::db::insertRows(m_db, QStringLiteral("korva_pcp.ficha_tecnica"), sheetColumns, m_sheets);
-    korva::db::insertRows(m_db, QStringLiteral("korva_pcp.ficha_tecnica_item"), itemColumns, m_items);
-    m_sheetKeys.finish();
-    m_itemKeys.finish();
+    const bool own = !m_db.inTransaction();
+    if (own)
+        m_db.startTransaction();
+    try {
+        korva::db::insertRows(m_db, QStringLiteral("korva_mat.material"), materialColumns, m_materials);
+        korva::db::insertRows(m_db, QStringLiteral("korva_pcp.ficha_tecnica"), sheetColumns, m_sheets);
+        korva::db::insertRows(m_db, QStringLiteral("korva_pcp.ficha_tecnica_item"), itemColumns, m_items);
+        m_sheetKeys.finish();
+        m_itemKeys.finish();
+        if (own)
+            m_db.commit();
+    } catch (...) {
+        if (own && m_db.inTransaction())
+            m_db.rollback();
+        throw;
+    }
     m_materials.clear();
     m_sheets.clear();
     m_items.clear();

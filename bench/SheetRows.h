@@ -17,7 +17,7 @@ namespace korva::bench {
 // removes again when it ends. Sheet and item keys come from the schema's sequences, so
 // that rows the windows add later (from the same sequences) never meet them; material
 // codes lie above every code of the data set. Rows are gathered, then written with
-// write() in the caller's transaction.
+// write().
 class SheetRows {
 public:
     explicit SheetRows(korva::db::Database &db);
@@ -33,7 +33,8 @@ public:
     double group(double sheet, const QString &descricao, int sequence, const QVariant &parent = {});
 
     // Writes the rows gathered since the last call, sheets and materials first, and
-    // moves the sequences past their keys. Throws DatabaseError.
+    // moves the sequences past their keys: all or nothing, in the caller's transaction
+    // or in one of its own. Throws DatabaseError.
     void write();
     // Deletes the products naming the sheets written, the items of those sheets (also
     // the ones the windows added), the sheets and the materials. Throws DatabaseError.
