@@ -90,9 +90,10 @@ start_postgres() {
         cat "$pg_dir/initdb.log" >&2
         exit 1
     fi
-    # A throw-away cluster: nothing needs to survive a crash.
+    # A throw-away cluster: nothing needs to survive a crash. No autovacuum: statistics and
+    # free space change only through what the tests do, so a plan is the same on every run.
     if ! as_cluster_owner "$pg_bin/pg_ctl" -D "$pg_dir/data" -l "$pg_dir/server.log" -w -t 60 \
-            -o "-k $pg_dir -c listen_addresses='' -c fsync=off -c synchronous_commit=off -c full_page_writes=off" \
+            -o "-k $pg_dir -c listen_addresses='' -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c autovacuum=off" \
             start >/dev/null; then
         cat "$pg_dir/server.log" >&2
         exit 1

@@ -136,8 +136,10 @@ BEGIN
     INSERT INTO korva_pcp.ficha_tecnica_unidade
            (id_ficha_tecnica_unidade, id_ficha_tecnica, codigo_unidade_medida, fator)
     SELECT nextval('korva_pcp.sq_ficha_tecnica_unidade'), v_id_nova, u.codigo_unidade_medida, u.fator
-      FROM korva_pcp.ficha_tecnica_unidade u
-     WHERE u.id_ficha_tecnica = p_id_ficha_tecnica_origem;
+      FROM (SELECT u.codigo_unidade_medida, u.fator
+              FROM korva_pcp.ficha_tecnica_unidade u
+             WHERE u.id_ficha_tecnica = p_id_ficha_tecnica_origem
+             ORDER BY u.id_ficha_tecnica_unidade) u;
 
     INSERT INTO korva_pcp.ficha_tecnica_processo
            (id_ficha_tecnica_processo, id_ficha_tecnica, id_processo, agrupar_ordem_producao,
@@ -145,27 +147,36 @@ BEGIN
     SELECT nextval('korva_pcp.sq_ficha_tecnica_processo'), v_id_nova, p.id_processo,
            p.agrupar_ordem_producao, p.agrupar_componente, p.agrupar_cor,
            p.exibir_materia_prima, p.ordem
-      FROM korva_pcp.ficha_tecnica_processo p
-     WHERE p.id_ficha_tecnica = p_id_ficha_tecnica_origem;
+      FROM (SELECT p.id_processo, p.agrupar_ordem_producao, p.agrupar_componente, p.agrupar_cor,
+                   p.exibir_materia_prima, p.ordem
+              FROM korva_pcp.ficha_tecnica_processo p
+             WHERE p.id_ficha_tecnica = p_id_ficha_tecnica_origem
+             ORDER BY p.id_ficha_tecnica_processo) p;
 
     INSERT INTO korva_pcp.ficha_tecnica_cor (id_ficha_tecnica_cor, id_ficha_tecnica, id_cor)
     SELECT nextval('korva_pcp.sq_ficha_tecnica_cor'), v_id_nova, fc.id_cor
-      FROM korva_pcp.ficha_tecnica_cor fc
-     WHERE fc.id_ficha_tecnica = p_id_ficha_tecnica_origem;
+      FROM (SELECT fc.id_cor
+              FROM korva_pcp.ficha_tecnica_cor fc
+             WHERE fc.id_ficha_tecnica = p_id_ficha_tecnica_origem
+             ORDER BY fc.id_ficha_tecnica_cor) fc;
 
     INSERT INTO korva_pcp.ficha_tecnica_item_sub
            (id_ficha_tecnica_item_sub, id_ficha_tecnica_item, codigo_material)
-    SELECT nextval('korva_pcp.sq_ficha_tecnica_item_sub'), c.id_novo, s.codigo_material
-      FROM korva_pcp.ficha_tecnica_copia c
-      JOIN korva_pcp.ficha_tecnica_item_sub s ON s.id_ficha_tecnica_item = c.id_origem
-     WHERE c.sessao = v_sessao;
+    SELECT nextval('korva_pcp.sq_ficha_tecnica_item_sub'), s.id_novo, s.codigo_material
+      FROM (SELECT c.id_novo, s.codigo_material
+              FROM korva_pcp.ficha_tecnica_copia c
+              JOIN korva_pcp.ficha_tecnica_item_sub s ON s.id_ficha_tecnica_item = c.id_origem
+             WHERE c.sessao = v_sessao
+             ORDER BY s.id_ficha_tecnica_item_sub) s;
 
     INSERT INTO korva_pcp.ficha_tecnica_item_cor
            (id_ficha_tecnica_item_cor, id_ficha_tecnica_item, id_cor, codigo_material)
-    SELECT nextval('korva_pcp.sq_ficha_tecnica_item_cor'), c.id_novo, ic.id_cor, ic.codigo_material
-      FROM korva_pcp.ficha_tecnica_copia c
-      JOIN korva_pcp.ficha_tecnica_item_cor ic ON ic.id_ficha_tecnica_item = c.id_origem
-     WHERE c.sessao = v_sessao;
+    SELECT nextval('korva_pcp.sq_ficha_tecnica_item_cor'), ic.id_novo, ic.id_cor, ic.codigo_material
+      FROM (SELECT c.id_novo, ic.id_cor, ic.codigo_material
+              FROM korva_pcp.ficha_tecnica_copia c
+              JOIN korva_pcp.ficha_tecnica_item_cor ic ON ic.id_ficha_tecnica_item = c.id_origem
+             WHERE c.sessao = v_sessao
+             ORDER BY ic.id_ficha_tecnica_item_cor) ic;
 
     DELETE FROM korva_pcp.ficha_tecnica_copia WHERE sessao = v_sessao;
 END $$;

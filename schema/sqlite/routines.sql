@@ -136,8 +136,10 @@ INSERT OR REPLACE INTO "sys.routines" (NAME, KIND, PARAMS, BODY) VALUES (
   INSERT INTO korva_pcp.ficha_tecnica_unidade
          (id_ficha_tecnica_unidade, id_ficha_tecnica, codigo_unidade_medida, fator)
   SELECT korva_pcp.sq_ficha_tecnica_unidade.NEXTVAL, :v_id_nova, u.codigo_unidade_medida, u.fator
-    FROM korva_pcp.ficha_tecnica_unidade u
-   WHERE u.id_ficha_tecnica = :p_id_ficha_tecnica_origem;
+    FROM (SELECT u.codigo_unidade_medida, u.fator
+            FROM korva_pcp.ficha_tecnica_unidade u
+           WHERE u.id_ficha_tecnica = :p_id_ficha_tecnica_origem
+           ORDER BY u.id_ficha_tecnica_unidade) u;
 
   INSERT INTO korva_pcp.ficha_tecnica_processo
          (id_ficha_tecnica_processo, id_ficha_tecnica, id_processo, agrupar_ordem_producao,
@@ -145,29 +147,38 @@ INSERT OR REPLACE INTO "sys.routines" (NAME, KIND, PARAMS, BODY) VALUES (
   SELECT korva_pcp.sq_ficha_tecnica_processo.NEXTVAL, :v_id_nova, p.id_processo,
          p.agrupar_ordem_producao, p.agrupar_componente, p.agrupar_cor,
          p.exibir_materia_prima, p.ordem
-    FROM korva_pcp.ficha_tecnica_processo p
-   WHERE p.id_ficha_tecnica = :p_id_ficha_tecnica_origem;
+    FROM (SELECT p.id_processo, p.agrupar_ordem_producao, p.agrupar_componente, p.agrupar_cor,
+                 p.exibir_materia_prima, p.ordem
+            FROM korva_pcp.ficha_tecnica_processo p
+           WHERE p.id_ficha_tecnica = :p_id_ficha_tecnica_origem
+           ORDER BY p.id_ficha_tecnica_processo) p;
 
   INSERT INTO korva_pcp.ficha_tecnica_cor (id_ficha_tecnica_cor, id_ficha_tecnica, id_cor)
   SELECT korva_pcp.sq_ficha_tecnica_cor.NEXTVAL, :v_id_nova, fc.id_cor
-    FROM korva_pcp.ficha_tecnica_cor fc
-   WHERE fc.id_ficha_tecnica = :p_id_ficha_tecnica_origem;
+    FROM (SELECT fc.id_cor
+            FROM korva_pcp.ficha_tecnica_cor fc
+           WHERE fc.id_ficha_tecnica = :p_id_ficha_tecnica_origem
+           ORDER BY fc.id_ficha_tecnica_cor) fc;
 
   INSERT INTO korva_pcp.ficha_tecnica_item_sub
          (id_ficha_tecnica_item_sub, id_ficha_tecnica_item, codigo_material)
-  SELECT korva_pcp.sq_ficha_tecnica_item_sub.NEXTVAL, c.id_novo, s.codigo_material
-    FROM korva_pcp.ficha_tecnica_copia c,
-         korva_pcp.ficha_tecnica_item_sub s
-   WHERE c.sessao = :v_sessao
-     AND s.id_ficha_tecnica_item = c.id_origem;
+  SELECT korva_pcp.sq_ficha_tecnica_item_sub.NEXTVAL, s.id_novo, s.codigo_material
+    FROM (SELECT c.id_novo, s.codigo_material
+            FROM korva_pcp.ficha_tecnica_copia c,
+                 korva_pcp.ficha_tecnica_item_sub s
+           WHERE c.sessao = :v_sessao
+             AND s.id_ficha_tecnica_item = c.id_origem
+           ORDER BY s.id_ficha_tecnica_item_sub) s;
 
   INSERT INTO korva_pcp.ficha_tecnica_item_cor
          (id_ficha_tecnica_item_cor, id_ficha_tecnica_item, id_cor, codigo_material)
-  SELECT korva_pcp.sq_ficha_tecnica_item_cor.NEXTVAL, c.id_novo, ic.id_cor, ic.codigo_material
-    FROM korva_pcp.ficha_tecnica_copia c,
-         korva_pcp.ficha_tecnica_item_cor ic
-   WHERE c.sessao = :v_sessao
-     AND ic.id_ficha_tecnica_item = c.id_origem;
+  SELECT korva_pcp.sq_ficha_tecnica_item_cor.NEXTVAL, ic.id_novo, ic.id_cor, ic.codigo_material
+    FROM (SELECT c.id_novo, ic.id_cor, ic.codigo_material
+            FROM korva_pcp.ficha_tecnica_copia c,
+                 korva_pcp.ficha_tecnica_item_cor ic
+           WHERE c.sessao = :v_sessao
+             AND ic.id_ficha_tecnica_item = c.id_origem
+           ORDER BY ic.id_ficha_tecnica_item_cor) ic;
 
   DELETE FROM korva_pcp.ficha_tecnica_copia
    WHERE sessao = :v_sessao;

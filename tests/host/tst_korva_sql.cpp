@@ -537,7 +537,7 @@ void TestKorvaSql::postgresCreateLoadAndQuery()
     const Result failing = run({QStringLiteral("--database"), db,
                                 QStringLiteral("insert into korva_pcp.ficha_tecnica (id_ficha_tecnica, tipo) values (1, 'X')")});
     QCOMPARE(failing.status, 1);
-    QVERIFY2(failing.err.contains(QLatin1String("check constraint")), qPrintable(failing.err));
+    QVERIFY2(failing.err.contains(QLatin1String("ck_ficha_tecnica_tipo"), Qt::CaseInsensitive), qPrintable(failing.err));
 }
 
 QTEST_GUILESS_MAIN(TestKorvaSql)

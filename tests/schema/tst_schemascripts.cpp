@@ -245,30 +245,30 @@ void SchemaScriptsTest::atMostOneRow()
 void SchemaScriptsTest::codesOutsideTheirListAreRefused_data()
 {
     QTest::addColumn<QString>("sql");
-    QTest::newRow("sheet type") << "update korva_pcp.ficha_tecnica set tipo = 'X'";
-    QTest::newRow("item type") << "update korva_pcp.ficha_tecnica_item set tipo = 'P'";
-    QTest::newRow("planned consumption kind") << "update korva_pcp.ficha_tecnica_item set tipo_consumo_previsto = 'P'";
-    QTest::newRow("theoretical consumption kind") << "update korva_pcp.ficha_tecnica_item set tipo_consumo_real = 'K'";
-    QTest::newRow("species") << "update korva_pcp.ficha_tecnica_item set especie = 'X'";
-    QTest::newRow("packaging") << "update korva_pcp.ficha_tecnica_item set tipo_embalagem = 'T'";
-    QTest::newRow("consumption form") << "update korva_pcp.ficha_tecnica_item set forma_consumo = 'X'";
-    QTest::newRow("flag of an item") << "update korva_pcp.ficha_tecnica_item set alteracao_producao = 2";
-    QTest::newRow("right of a user") << "insert into korva.usuario (login, no_delete) values ('ANA', 5)";
+    QTest::addColumn<QString>("constraint");
+    QTest::newRow("sheet type") << "update korva_pcp.ficha_tecnica set tipo = 'X'" << "ck_ficha_tecnica_tipo";
+    QTest::newRow("item type") << "update korva_pcp.ficha_tecnica_item set tipo = 'P'" << "ck_fti_tipo";
+    QTest::newRow("planned consumption kind") << "update korva_pcp.ficha_tecnica_item set tipo_consumo_previsto = 'P'" << "ck_fti_tipo_consumo_previsto";
+    QTest::newRow("theoretical consumption kind") << "update korva_pcp.ficha_tecnica_item set tipo_consumo_real = 'K'" << "ck_fti_tipo_consumo_real";
+    QTest::newRow("species") << "update korva_pcp.ficha_tecnica_item set especie = 'X'" << "ck_fti_especie";
+    QTest::newRow("packaging") << "update korva_pcp.ficha_tecnica_item set tipo_embalagem = 'T'" << "ck_fti_tipo_embalagem";
+    QTest::newRow("consumption form") << "update korva_pcp.ficha_tecnica_item set forma_consumo = 'X'" << "ck_fti_forma_consumo";
+    QTest::newRow("flag of an item") << "update korva_pcp.ficha_tecnica_item set alteracao_producao = 2" << "ck_fti_alteracao_producao";
+    QTest::newRow("right of a user") << "insert into korva.usuario (login, no_delete) values ('ANA', 5)" << "ck_usuario_no_delete";
 }
 
 void SchemaScriptsTest::codesOutsideTheirListAreRefused()
 {
     QFETCH(QString, sql);
+    QFETCH(QString, constraint);
     insertSheet(1, QStringLiteral("P"));
     insertItem(10, 1);
     try {
         db().execSql(sql);
         QFAIL("the value was accepted");
     } catch (const DatabaseError &e) {
-        // SQLite's and PostgreSQL's words for it.
-        QVERIFY2(e.message().contains(QLatin1String("CHECK constraint failed"))
-                     || e.message().contains(QLatin1String("violates check constraint")),
-                 qPrintable(e.message()));
+        // Both engines name the constraint, whatever the language of the server's messages.
+        QVERIFY2(e.message().contains(constraint, Qt::CaseInsensitive), qPrintable(e.message()));
     }
     QCOMPARE(value(QStringLiteral("select tipo || alteracao_producao from korva_pcp.ficha_tecnica_item")),
              QStringLiteral("M0"));

@@ -56,6 +56,8 @@ private slots:
     void copyTakesEverythingButProducts();
     void copyRemapsParentsToTheCopiedItems();
     void copyNumbersTheItemsInTheOriginsKeyOrder();
+    void copyNumbersTheDetailsInTheOriginsKeyOrder_data();
+    void copyNumbersTheDetailsInTheOriginsKeyOrder();
     void copyKeepsTheDescriptionAsTyped();
     void copyOfASheetWithoutDetails();
     void copyOfMissingSheetIsRefused();
@@ -496,6 +498,69 @@ void ServerRoutinesTest::copyNumbersTheItemsInTheOriginsKeyOrder()
              QStringLiteral("G|Estrutura|NULL|NULL|NULL;G|Fixação|NULL|NULL|NULL;M|NULL|100|NULL|1;"
                             "C|NULL|NULL|1002|NULL;M|NULL|101|NULL|2;M|NULL|102|NULL|3"));
     QCOMPARE(rows(inKeyOrder, columns, {{"id", copied}}), rows(inKeyOrder, columns, {{"id", 1001}}));
+}
+
+void ServerRoutinesTest::copyNumbersTheDetailsInTheOriginsKeyOrder_data()
+{
+    QTest::addColumn<QString>("rowsInKeyOrder");
+    QTest::addColumn<QString>("columns");
+
+    QTest::newRow("units") << QStringLiteral("select codigo_unidade_medida, fator from korva_pcp.ficha_tecnica_unidade "
+                                             "where id_ficha_tecnica = :id order by id_ficha_tecnica_unidade")
+                           << QStringLiteral("#0|#1");
+    QTest::newRow("processes") << QStringLiteral("select id_processo, ordem from korva_pcp.ficha_tecnica_processo "
+                                                 "where id_ficha_tecnica = :id order by id_ficha_tecnica_processo")
+                               << QStringLiteral("#0|#1");
+    QTest::newRow("colours") << QStringLiteral("select id_cor from korva_pcp.ficha_tecnica_cor "
+                                               "where id_ficha_tecnica = :id order by id_ficha_tecnica_cor")
+                             << QStringLiteral("#0");
+    QTest::newRow("substitutes") << QStringLiteral("select s.codigo_material from korva_pcp.ficha_tecnica_item_sub s, "
+                                                   "korva_pcp.ficha_tecnica_item i "
+                                                   "where s.id_ficha_tecnica_item = i.id_ficha_tecnica_item "
+                                                   "and i.id_ficha_tecnica = :id order by s.id_ficha_tecnica_item_sub")
+                                 << QStringLiteral("#0");
+    QTest::newRow("item colours") << QStringLiteral("select c.id_cor, c.codigo_material from korva_pcp.ficha_tecnica_item_cor c, "
+                                                    "korva_pcp.ficha_tecnica_item i "
+                                                    "where c.id_ficha_tecnica_item = i.id_ficha_tecnica_item "
+                                                    "and i.id_ficha_tecnica = :id order by c.id_ficha_tecnica_item_cor")
+                                  << QStringLiteral("#0|#1");
+}
+
+// Rows stored against their key order (a higher key first) still get the copy's keys in
+// the origin's key order, so a copy is numbered the same on every engine and every run.
+void ServerRoutinesTest::copyNumbersTheDetailsInTheOriginsKeyOrder()
+{
+    QFETCH(QString, rowsInKeyOrder);
+    QFETCH(QString, columns);
+    insert(QStringLiteral("korva_pcp.ficha_tecnica"),
+           {"ID_FICHA_TECNICA", "CODIGO_FICHA_TECNICA", "TIPO", "DESCRICAO", "CODIGO_UNIDADE_MEDIDA", "FATOR"},
+           {{1003, 503, QStringLiteral("P"), QStringLiteral("Banco"), QStringLiteral("UN"), 1}});
+    insert(QStringLiteral("korva_pcp.ficha_tecnica_item"),
+           {"ID_FICHA_TECNICA_ITEM", "ID_FICHA_TECNICA", "TIPO", "CODIGO_MATERIAL", "CODIGO_UNIDADE_MEDIDA", "QUANTIDADE",
+            "TIPO_CONSUMO_PREVISTO", "CONSUMO_REAL", "TIPO_CONSUMO_REAL", "ESPECIE", "FORMA_CONSUMO",
+            "ALTERACAO_PRODUCAO", "GERA_ITEM_SUB_OP", "SEQUENCIA"},
+           {{1030, 1003, QStringLiteral("M"), 100, QStringLiteral("PC"), 1, QStringLiteral("F"), 1, QStringLiteral("F"),
+             QStringLiteral("M"), QStringLiteral("P"), 0, 0, 1}});
+    insert(QStringLiteral("korva_pcp.ficha_tecnica_unidade"),
+           {"ID_FICHA_TECNICA_UNIDADE", "ID_FICHA_TECNICA", "CODIGO_UNIDADE_MEDIDA", "FATOR"},
+           {{1311, 1003, QStringLiteral("DZ"), 12}, {1310, 1003, QStringLiteral("CX"), 6}});
+    insert(QStringLiteral("korva_pcp.ficha_tecnica_processo"),
+           {"ID_FICHA_TECNICA_PROCESSO", "ID_FICHA_TECNICA", "ID_PROCESSO", "AGRUPAR_ORDEM_PRODUCAO",
+            "AGRUPAR_COMPONENTE", "AGRUPAR_COR", "EXIBIR_MATERIA_PRIMA", "ORDEM"},
+           {{1411, 1003, 5, 0, 1, 0, 1, 2}, {1410, 1003, 1, 1, 0, 1, 0, 1}});
+    insert(QStringLiteral("korva_pcp.ficha_tecnica_cor"), {"ID_FICHA_TECNICA_COR", "ID_FICHA_TECNICA", "ID_COR"},
+           {{1511, 1003, 4}, {1510, 1003, 3}});
+    insert(QStringLiteral("korva_pcp.ficha_tecnica_item_sub"),
+           {"ID_FICHA_TECNICA_ITEM_SUB", "ID_FICHA_TECNICA_ITEM", "CODIGO_MATERIAL"}, {{1111, 1030, 104}, {1110, 1030, 103}});
+    insert(QStringLiteral("korva_pcp.ficha_tecnica_item_cor"),
+           {"ID_FICHA_TECNICA_ITEM_COR", "ID_FICHA_TECNICA_ITEM", "ID_COR", "CODIGO_MATERIAL"},
+           {{1211, 1030, 4, 106}, {1210, 1030, 3, 105}});
+
+    const qint64 copied = copy(1003, QStringLiteral("Banco novo"));
+
+    const QString origin = rows(rowsInKeyOrder, columns, {{"id", 1003}});
+    QCOMPARE(origin.count(u';'), 1);
+    QCOMPARE(rows(rowsInKeyOrder, columns, {{"id", copied}}), origin);
 }
 
 void ServerRoutinesTest::copyKeepsTheDescriptionAsTyped()

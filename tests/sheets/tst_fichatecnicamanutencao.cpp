@@ -320,7 +320,9 @@ void BatchWindowTest::theSameOriginDoesNotSearchAgain()
     QCOMPARE(listed(), marked);
 
     enter(w.edtMaterialOrigem, 101);
-    QCOMPARE(codes(), (QStringList{QStringLiteral("1003"), QStringLiteral("1007")}));
+    QStringList listedCodes = codes();
+    listedCodes.sort(); // the statement leaves the order to the engine
+    QCOMPARE(listedCodes, (QStringList{QStringLiteral("1003"), QStringLiteral("1007")}));
     enter(w.edtMaterialOrigem, 100);
     QVERIFY(!listed().contains(QStringLiteral(":1")));
     QCOMPARE(codes().size(), 3);
@@ -439,7 +441,10 @@ void BatchWindowTest::markingButtons_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("marks");
 
-    // Rows of material 100 in the order 1001, 1001, 1005 (the order is checked first).
+    // Rows of material 100 in the order 1001, 1001, 1005 (the order is checked first). The
+    // statement has no ORDER BY: the fixture's tables start empty and new on both engines
+    // (SQLite's rowids, PostgreSQL's fresh heap), so every plan reads the items in the order
+    // they were inserted or by their keys, and the two items of 1001 come first.
     QTest::newRow("mark all") << QStringList{"1005"} << "b_SelecionarTodos" << "1,1,1";
     QTest::newRow("unmark all") << QStringList{"1001", "1005"} << "b_DesmarcarTodos" << "0,0,0";
     QTest::newRow("invert: a sheet on consecutive rows changes on its first row")
@@ -556,7 +561,9 @@ void BatchWindowTest::noRowMarkedChangesNothing()
     confirm();
     QCOMPARE(m_fx->messages(), QStringList{Question});
     QVERIFY(tables() == before);
-    QCOMPARE(listed(), QStringLiteral("1001:0,1001:0,1005:0"));
+    QStringList rows = listed().split(u',');
+    rows.sort(); // the statement leaves the order to the engine
+    QCOMPARE(rows.join(u','), QStringLiteral("1001:0,1001:0,1005:0"));
     QVERIFY(!m_fx->db().inTransaction());
 }
 

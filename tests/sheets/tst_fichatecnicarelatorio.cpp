@@ -311,7 +311,10 @@ void FichaTecnicaRelatorioTest::sheetsPrintInCodeOrderEachOnANewPage()
     openList();
     QTest::mouseClick(m_list->b_SelecionarTodos, Qt::LeftButton);
 
+    // The footer's date is the day of printing: a run across midnight may print either day.
+    const QDate dayBefore = QDate::currentDate();
     const PrintRun run = print();
+    const QDate dayAfter = QDate::currentDate();
 
     QVERIFY2(errors().isEmpty(), qPrintable(errors().join(u'\n')));
     QCOMPARE(m_fx->ui().modal().shown(), QStringList{QStringLiteral("F_Preview")});
@@ -332,13 +335,15 @@ void FichaTecnicaRelatorioTest::sheetsPrintInCodeOrderEachOnANewPage()
          QStringLiteral("1001 - Parafuso"), QStringLiteral("1002 - Tinta"), QStringLiteral("1003 - Madeira")},
         {QStringLiteral("30 - Puxador"), QStringLiteral("1001 - Parafuso"), QStringLiteral("1003 - Madeira")},
         {QStringLiteral("1001 - Parafuso")}};
-    const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
     for (int p = 0; p < 3; ++p) {
         const QStringList lines = textLines(pages[p]);
         QCOMPARE(lines.filter(QStringLiteral("Ficha Técnica:")), QStringList{QStringLiteral("Ficha Técnica: ") + headings[p]});
         QCOMPARE(lines.first(), QStringLiteral("Ficha Técnica"));
-        QCOMPARE(lines.last(),
-                 QStringLiteral("Korva - Sistemas Corporativos - RB Emissão: %1 Pag.: %2").arg(today).arg(p + 1));
+        const QString footer = QStringLiteral("Korva - Sistemas Corporativos - RB Emissão: %1 Pag.: %2");
+        const QString printedDay = lines.last() == footer.arg(dayAfter.toString(QStringLiteral("dd/MM/yyyy"))).arg(p + 1)
+                                       ? dayAfter.toString(QStringLiteral("dd/MM/yyyy"))
+                                       : dayBefore.toString(QStringLiteral("dd/MM/yyyy"));
+        QCOMPARE(lines.last(), footer.arg(printedDay).arg(p + 1));
         const qsizetype from = lines.indexOf(QStringLiteral("Código Descrição")) + 1;
         const qsizetype to = lines.indexOf(QStringLiteral("Itens"));
         QVERIFY(from > 0 && to >= from);

@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTimeZone>
 #include <QUrl>
 #include <stdexcept>
 
@@ -81,23 +82,27 @@ CREATE SCHEMA public;
 )SQL");
 }
 
-// Rows out, keys back to 1; foreign keys are not checked meanwhile (a superuser's
-// session_replication_role), so the order of the tables does not matter.
+// Rows out, keys back to 1. Every table that holds pages is truncated rather than
+// emptied by DELETE: its rows then lie in the order they are inserted, whatever earlier
+// tests wrote, so a statement without ORDER BY reads the same order on every run.
+// Tables never written stay as they are (truncating costs a new file per table).
 QString emptyTablesScript()
 {
     return QStringLiteral(R"SQL(
-SET LOCAL session_replication_role = replica;
 DO $$
 DECLARE
-    r record;
+    tables text;
 BEGIN
-    FOR r IN SELECT n.nspname, c.relname
-               FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace
-              WHERE c.relkind = 'r' AND n.nspname NOT LIKE 'pg\_%' AND n.nspname <> 'information_schema'
-                AND (n.nspname, c.relname) NOT IN (('public', 'dual'), ('public', 'korva_test_fixture'),
-                                                   ('korva', 'mensagem_erro')) LOOP
-        EXECUTE format('DELETE FROM %I.%I', r.nspname, r.relname);
-    END LOOP;
+    SELECT string_agg(format('%I.%I', n.nspname, c.relname), ', ')
+      INTO tables
+      FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace
+     WHERE c.relkind = 'r' AND n.nspname NOT LIKE 'pg\_%' AND n.nspname <> 'information_schema'
+       AND (n.nspname, c.relname) NOT IN (('public', 'dual'), ('public', 'korva_test_fixture'),
+                                          ('korva', 'mensagem_erro'))
+       AND pg_catalog.pg_relation_size(c.oid) > 0;
+    IF tables IS NOT NULL THEN
+        EXECUTE 'TRUNCATE ' || tables || ' CASCADE';
+    END IF;
     PERFORM setval(format('%I.%I', n.nspname, c.relname), 1, false)
        FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace
       WHERE c.relkind = 'S' AND n.nspname NOT LIKE 'pg\_%';
@@ -179,6 +184,15 @@ bool PostgresFixture::holdsThisSchema()
     return cursor->value(1).toLongLong() == firstValue(engine, QString::fromLatin1(objectCount)).toLongLong();
 }
 
+// SYSDATE is the server's clock in the session's zone; the tests compare it with their own.
+void PostgresFixture::useTheTestsTimeZone()
+{
+    const QString zone = QString::fromUtf8(QTimeZone::systemTimeZoneId());
+    if (zone.isEmpty())
+        return;
+    firstValue(db().engine(), QStringLiteral("SELECT set_config('TimeZone', $1, false)"), {zone});
+}
+
 void PostgresFixture::emptyTables()
 {
     db().engine().runScript(emptyTablesScript());
@@ -210,6 +224,7 @@ void PostgresFixture::open(bool withSchema)
     if (server.isEmpty())
         throw std::runtime_error(unavailableReason(TestEngine::Postgres).toStdString());
     connectToFreeDatabase(server);
+    useTheTestsTimeZone();
     if (!withSchema)
         dropEverything();
     else if (holdsThisSchema())

@@ -35,6 +35,7 @@ private:
     bool connect(const QString &server, const QString &name);
     void createDatabase(const QString &server, const QString &name);
     bool holdsThisSchema();
+    void useTheTestsTimeZone();
     void emptyTables();
     void dropEverything();
     void buildSchema();

@@ -275,13 +275,15 @@ void ReportOutputTest::printerPrintsTheChosenPages()
 void ReportOutputTest::arialIsMetricCompatible()
 {
     FontSubstitutions::install();
-    QCOMPARE(QFontInfo(QFont(QStringLiteral("Arial"))).family(), QStringLiteral("Liberation Sans"));
+    // Arial itself where a machine has it, else its metric twin; never another font.
+    const QString family = QFontInfo(QFont(QStringLiteral("Arial"))).family();
+    QVERIFY2(family == QLatin1String("Liberation Sans") || family == QLatin1String("Arial"), qPrintable(family));
     if (!test::PdfText::available(QStringLiteral("pdffonts")))
         KORVA_SKIP("pdffonts (poppler-utils) is not installed");
     const QString file = path(QStringLiteral("fonts.pdf"));
     PdfExport::write(listing(), file);
     const QString fonts = test::PdfText::toolOutput(QStringLiteral("pdffonts"), file);
-    QVERIFY2(fonts.contains(QLatin1String("LiberationSans")), qPrintable(fonts));
+    QVERIFY2(fonts.contains(QLatin1String("LiberationSans")) || fonts.contains(QLatin1String("Arial")), qPrintable(fonts));
     QVERIFY2(!fonts.contains(QLatin1String("DejaVu")), qPrintable(fonts));
 }
 
