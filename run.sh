@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 
 packages=(qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev libpq-dev cmake ninja-build g++
-          poppler-utils fonts-liberation)
+          poppler-utils fonts-liberation qt6-translations-l10n)
 
 source scripts/install-missing.sh
 

@@ -24,7 +24,7 @@ while [ $# -gt 0 ]; do
 done
 
 packages=(qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libsqlite3-dev libpq-dev cmake ninja-build g++
-          poppler-utils fonts-liberation postgresql-15)
+          poppler-utils fonts-liberation qt6-translations-l10n postgresql-15)
 
 source scripts/install-missing.sh
 

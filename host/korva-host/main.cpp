@@ -1,66 +1,53 @@
 // korva-host: the desktop host of the technical-sheet module.
-#include "HostCheck.h"
-#include "HostConnection.h"
+#include "HostDisplay.h"
 #include "HostError.h"
 #include "HostOptions.h"
-#include "HostSession.h"
-#include "ModuleLibrary.h"
-#include "ScreenPictures.h"
+#include "HostProgram.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QTextStream>
-#include <QWidget>
-
-namespace {
 
 using namespace korva::host;
 
-bool anyWindowVisible()
+namespace {
+
+QStringList commandLine(int argc, char *argv[])
 {
-    const auto windows = QApplication::topLevelWidgets();
-    return std::any_of(windows.begin(), windows.end(), [](const QWidget *w) { return w->isVisible(); });
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
 }
 
-int run(QApplication &app, const HostOptions &options)
+// The options are read before Qt starts: --help, a usage error and the choice of the
+// display need no display. Qt's own options (-style, ...) need one; they are read
+// again, without those, once the application object took them.
+int start(int argc, char *argv[])
 {
-    QTextStream out(stdout);
-    HostConnection connection(options.database);
-    const QStringList names = prepareSession(connection.database(), options);
-    // Declared after the connection: LibExit and unloading come before it closes.
-    ModuleLibrary module(options.library);
-    module.dbSync(connection.database());
-    if (options.check) {
-        module.libExit();
-        printCheck(out, connection.database(), options, names, module.fileName());
+    HostOptions early;
+    try {
+        early = parseHostOptions(commandLine(argc, argv), QString());
+    } catch (const UsageError &) {
+        if (!platformChosen())
+            throw;
+    }
+    if (early.help) {
+        QTextStream(stdout) << hostUsage();
         return 0;
     }
-    module.exFichaTecnica(options.modal);
-    if (!options.pictures.isEmpty()) {
-        saveScreenPictures(options.pictures);
-        module.libExit();
-        return 0;
-    }
-    if (!options.modal && anyWindowVisible())
-        app.exec();
-    module.libExit();
-    return 0;
+    chooseDisplay(early);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("korva-host"));
+    return runHost(parseHostOptions(QApplication::arguments(), QApplication::applicationDirPath()));
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("korva-host"));
     QTextStream err(stderr);
     try {
-        const HostOptions options = parseHostOptions(QApplication::arguments(), QApplication::applicationDirPath());
-        if (options.help) {
-            QTextStream(stdout) << hostUsage();
-            return 0;
-        }
-        return run(app, options);
+        return start(argc, argv);
     } catch (const UsageError &error) {
         err << "korva-host: " << error.what() << "\n" << "Try 'korva-host --help'.\n";
         return 2;

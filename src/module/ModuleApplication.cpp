@@ -150,7 +150,9 @@ void ModuleApplication::DBSync(void *handle)
     database.setParams(parameterLines(parameters));
     database.setHandle(connection);
 
-    dataModule().siLangDispatcher_Main.setLanguage(languageNumber(database));
+    const int language = languageNumber(database);
+    dataModule().siLangDispatcher_Main.setLanguage(language);
+    m_language.select(language);
 }
 
 void ModuleApplication::Ex_F_FichaTecnica(bool modal)
@@ -179,6 +181,7 @@ void ModuleApplication::Ex_F_FichaTecnica(bool modal)
 void ModuleApplication::LibExit()
 {
     m_objects.destroyAll();
+    m_language.release();
     // The grid suite's shut-down: nothing to undo (see the load sequence).
 }
 

@@ -2,6 +2,7 @@
 
 #include "ErrorHandler.h"
 #include "ModuleHooks.h"
+#include "ModuleLanguage.h"
 #include "ModuleObjects.h"
 #include "UiServices.h"
 
@@ -55,6 +56,7 @@ private:
     std::unique_ptr<QWidget> m_ownerWindow;
     QPointer<QDialog> m_newestList;
     ModuleObjects m_objects;
+    ModuleLanguage m_language;
 };
 
 } // namespace korva

@@ -29,6 +29,8 @@ private slots:
     void failures_data();
     void failures();
     void helpNamesEveryOption();
+    void withoutDisplay_data();
+    void withoutDisplay();
     void screenshotsPictureTheListAndTheEditor();
     void postgresCheck();
 
@@ -250,6 +252,40 @@ void KorvaHostTest::helpNamesEveryOption()
     for (const char *option : {"--database", "--user", "--company", "--language", "--modal", "--modeless", "--check",
                                "--screenshots", "--library", "--help", "KORVA_PASSWORD"})
         QVERIFY2(result.out.contains(QLatin1String(option)), option);
+}
+
+void KorvaHostTest::withoutDisplay_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // "@db" stands for the demo database
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    const QString db = QStringLiteral("@db");
+    QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0 << "--database" << "";
+    QTest::newRow("check") << QStringList{QStringLiteral("--database"), db, QStringLiteral("--check")} << 0
+                           << "parameter rows left in korva.korva_session: 0 (the module took them over)" << "";
+    QTest::newRow("usage-error") << QStringList{QStringLiteral("--colour")} << 2 << "" << "Unknown option 'colour'";
+    QTest::newRow("the-list-needs-one") << QStringList{QStringLiteral("--database"), db} << 1 << ""
+                                        << "no display to show the module on";
+}
+
+// Where no display is set (a server, a script, a CI job), only showing windows needs one.
+void KorvaHostTest::withoutDisplay()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    arguments.replaceInStrings(QStringLiteral("@db"), databaseArgument());
+    QProcessEnvironment environment = cleanEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QLatin1String(name));
+
+    const Run result = run(arguments, environment);
+
+    QVERIFY2(result.exitCode == exitCode, qPrintable(QStringLiteral("exit %1: %2").arg(result.exitCode).arg(result.err)));
+    QVERIFY2(result.out.contains(out), qPrintable(result.out));
+    QVERIFY2(result.err.contains(err), qPrintable(result.err));
 }
 
 // The README's pictures: the list as shown, then the editor of its current sheet with

@@ -36,6 +36,11 @@ QSqlDatabase &DatabaseFixture::connection()
     return m_postgres ? m_postgres->connection() : m_sqlite->connection();
 }
 
+QString DatabaseFixture::uri() const
+{
+    return m_postgres ? m_postgres->uri() : QStringLiteral("sqlite:") + m_sqlite->filePath();
+}
+
 std::unique_ptr<ExtraConnection> DatabaseFixture::connectAgain()
 {
     return std::make_unique<ExtraConnection>(m_postgres ? m_postgres->uri() : m_sqlite->filePath());

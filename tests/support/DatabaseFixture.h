@@ -34,6 +34,8 @@ public:
     TestEngine engine() const { return m_engine; }
     korva::db::Database &db();
     QSqlDatabase &connection();
+    // The database as korva-host's --database names it (sqlite:PATH or a libpq URI).
+    QString uri() const;
     // A second database session on the same database.
     std::unique_ptr<ExtraConnection> connectAgain();
 

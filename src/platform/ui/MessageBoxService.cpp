@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QPushButton>
 
 namespace korva::ui {
 
@@ -49,13 +48,6 @@ MessageAnswer answerOf(QAbstractButton *clicked, const QMessageBox &box, Message
     return MessageAnswer::Cancel;
 }
 
-// The module speaks Portuguese whatever the desktop's language is.
-void rename(QMessageBox &box, QMessageBox::StandardButton which, const QString &text)
-{
-    if (QAbstractButton *button = box.button(which))
-        button->setText(text);
-}
-
 } // namespace
 
 MessageAnswer MessageBoxService::show(MessageKind kind, const QString &text, MessageButtons buttons,
@@ -71,9 +63,6 @@ MessageAnswer MessageBoxService::show(MessageKind kind, const QString &text, Mes
         box.setDefaultButton(QMessageBox::Yes);
         box.setEscapeButton(buttons == MessageButtons::YesNo ? QMessageBox::No : QMessageBox::Cancel);
     }
-    rename(box, QMessageBox::Yes, QStringLiteral("&Sim"));
-    rename(box, QMessageBox::No, QStringLiteral("&Não"));
-    rename(box, QMessageBox::Cancel, QStringLiteral("Cancelar"));
     m_services.modal().exec(box);
     return answerOf(box.clickedButton(), box, buttons);
 }

@@ -6,7 +6,8 @@ namespace korva::ui {
 
 class UiServices;
 
-// Real message boxes, shown through the modal service of the same service set.
+// Real message boxes, shown through the modal service of the same service set. The
+// standard buttons read as the translation of Qt the application installed says.
 class MessageBoxService : public MessageService {
 public:
     explicit MessageBoxService(UiServices &services) : m_services(services) {}

@@ -1,8 +1,11 @@
 #include "LanguageDispatcher.h"
+#include "NumberLocale.h"
+#include "QtTranslation.h"
 #include "TextLocalizer.h"
 #include "TranslationTable.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -74,6 +77,10 @@ private slots:
     void localizerIgnoresWhatIsNoText();
     void localizerWithoutSelectionGivesTheFallback();
     void localizerMissingFile();
+    void numberLocaleReplacesOnlyTheCLocale_data();
+    void numberLocaleReplacesOnlyTheCLocale();
+    void qtTranslationLastsAsLongAsItsObject_data();
+    void qtTranslationLastsAsLongAsItsObject();
 };
 
 void I18nTest::dispatcherRecordsAnyNumber_data()
@@ -257,6 +264,55 @@ void I18nTest::localizerMissingFile()
     localizer.loadText(QStringLiteral("[English]\nA=b\n"));
     QVERIFY(!localizer.loadFile(dir.filePath(QStringLiteral("absent.ini"))));
     QVERIFY(localizer.languages().isEmpty());
+}
+
+void I18nTest::numberLocaleReplacesOnlyTheCLocale_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("inUse");
+    QTest::newRow("c-takes-the-fallback") << "C" << "2,5";
+    QTest::newRow("english-user-keeps-his") << "en_US" << "2.5";
+    QTest::newRow("german-user-keeps-his") << "de_DE" << "2,5";
+}
+
+void I18nTest::numberLocaleReplacesOnlyTheCLocale()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, inUse);
+    const QLocale before;
+    QLocale::setDefault(QLocale(user));
+    {
+        const NumberLocale numbers(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        QCOMPARE(numbers.replaced(), user == QLatin1String("C"));
+        QCOMPARE(QLocale().toString(2.5), inUse);
+        QCOMPARE(QLocale().name(), user == QLatin1String("C") ? QStringLiteral("pt_BR") : user);
+    }
+    QCOMPARE(QLocale().name(), user);
+    QLocale::setDefault(before);
+}
+
+void I18nTest::qtTranslationLastsAsLongAsItsObject_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<QString>("cancel");
+    QTest::newRow("spanish") << QLocale(QLocale::Spanish, QLocale::Spain) << true << "Cancelar";
+    QTest::newRow("portuguese") << QLocale(QLocale::Portuguese, QLocale::Brazil) << true << "Cancelar";
+    QTest::newRow("no-translation") << QLocale(QLocale::Zulu) << false << "Cancel";
+}
+
+// Qt's own texts, as the standard buttons read them.
+void I18nTest::qtTranslationLastsAsLongAsItsObject()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(bool, installed);
+    QFETCH(QString, cancel);
+    {
+        const QtTranslation translation(locale);
+        QCOMPARE(translation.installed(), installed);
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), cancel);
+    }
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
 }
 
 QTEST_MAIN(I18nTest)

@@ -6,6 +6,7 @@
 #include "MessageBoxService.h"
 #include "ModalService.h"
 #include "OpenFileDialog.h"
+#include "QtTranslation.h"
 #include "RecordingDesktop.h"
 #include "ScriptedFileDialog.h"
 #include "ScriptedMessageService.h"
@@ -327,6 +328,9 @@ void UiServicesTest::realMessageBoxReturnsTheClickedButton()
     ScriptedModalService &scripted = *modal;
     services.setModal(std::move(modal));
     UiServices::Installation installed(services);
+    // The buttons speak the language of the translation of Qt the application installed.
+    const korva::i18n::QtTranslation portuguese(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    QVERIFY2(portuguese.installed(), "Qt's Portuguese translation is missing (Debian package qt6-translations-l10n)");
     QString text;
     QStringList captions;
     scripted.respond(QDialog::Rejected, [&](QDialog &d) {
