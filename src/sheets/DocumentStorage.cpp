@@ -16,28 +16,39 @@ void bind(db::Query &query, const QString &name, const QVariant &value, db::Fiel
     param.kind = kind;
 }
 
-QByteArray documentBytes(const QString &documentPath, std::chrono::milliseconds timeLimit)
+bool isBlank(const QString &path)
 {
-    const DocumentBytes document = DocumentSource::read(documentPath, timeLimit);
-    if (!document.ok())
-        throw EKorvaError(QStringLiteral("O documento da ficha técnica não pôde ser gravado. %1").arg(document.error));
-    return document.bytes;
+    return path.trimmed().isEmpty();
 }
 
 } // namespace
 
-bool DocumentStorage::store(db::Database &database, double sheetId, const QString &documentPath,
-                            bool documentChanged, std::chrono::milliseconds timeLimit)
+DocumentStorage::Pending DocumentStorage::read(const QString &documentPath, bool documentChanged,
+                                               std::chrono::milliseconds timeLimit, qint64 maxBytes)
 {
     if (!documentChanged)
+        return {};
+    if (isBlank(documentPath))
+        return {true, documentPath, QByteArray()};
+    const DocumentBytes document = DocumentSource::read(documentPath, timeLimit, maxBytes);
+    if (!document.ok())
+        throw EKorvaError(QStringLiteral("O documento da ficha técnica não pôde ser gravado. %1").arg(document.error));
+    return {true, documentPath, document.bytes};
+}
+
+bool DocumentStorage::write(db::Database &database, double sheetId, const QString &documentPath,
+                            const Pending &document)
+{
+    if (!document.changed)
         return false;
+    if (document.path != documentPath)
+        throw EKorvaError(QStringLiteral("O documento da ficha técnica mudou durante a gravação; grave de novo."));
     db::Query query(&database);
-    if (documentPath.trimmed().isEmpty()) {
+    if (isBlank(documentPath)) {
         query.setSql(ClearDocumentSql());
     } else {
-        const QByteArray bytes = documentBytes(documentPath, timeLimit);
         query.setSql(StoreDocumentSql());
-        bind(query, QStringLiteral("ARQUIVO_PDF"), bytes, db::FieldKind::Blob);
+        bind(query, QStringLiteral("ARQUIVO_PDF"), document.bytes, db::FieldKind::Blob);
     }
     bind(query, QStringLiteral("ID_FICHA_TECNICA"), sheetId, db::FieldKind::Number);
     query.execSql();

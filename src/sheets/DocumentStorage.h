@@ -2,8 +2,8 @@
 
 #include "DocumentSource.h"
 
+#include <QByteArray>
 #include <QString>
-#include <QStringList>
 #include <chrono>
 
 namespace korva::db {
@@ -12,20 +12,34 @@ class Database;
 
 namespace korva::sheets {
 
-// The document step of a sheet save: the bytes of the attached document copied into
-// ARQUIVO_PDF, or cleared when the sheet has no document.
+// The document step of a sheet save, in two halves: the document is read before the
+// save's transaction starts, so that a slow address or a large file never keeps the
+// transaction (and its locks) open, and the bytes read are written inside it, after
+// the sheet row.
 class DocumentStorage {
 public:
-    // Runs after the sheet row has been written, inside the save's transaction, and
-    // only when the document-changed mark is set (else it does nothing and returns
-    // false). The document at documentPath (a local path, file: URL or http(s):
-    // address) is read here, once: what the file holds now is what is stored. A blank
-    // path stores NULL. A document that cannot be read throws korva::EKorvaError naming
-    // the path, so the caller's transaction rolls back; database errors pass through.
-    // Returns true when it wrote: the caller clears its mark once the save commits (a
-    // save rolled back later keeps the mark for the retry).
-    static bool store(db::Database &database, double sheetId, const QString &documentPath, bool documentChanged,
-                      std::chrono::milliseconds timeLimit = DocumentSource::defaultTimeLimit);
+    // What a save stores: nothing (unchanged), the bytes of `path`, or NULL for a
+    // blank path.
+    struct Pending {
+        bool changed = false;
+        QString path;
+        QByteArray bytes;
+    };
+
+    // Reads the document at documentPath (a local path, file: URL or http(s): address)
+    // when the document-changed mark is set: what the file holds now is what is stored.
+    // A document that cannot be read, or is no regular file, or is larger than
+    // maxBytes, throws korva::EKorvaError naming the path.
+    static Pending read(const QString &documentPath, bool documentChanged,
+                        std::chrono::milliseconds timeLimit = DocumentSource::defaultTimeLimit,
+                        qint64 maxBytes = DocumentLimit::bytes());
+
+    // Runs after the sheet row has been written, inside the save's transaction:
+    // stores the bytes read (or NULL) when the document changed, else does nothing and
+    // returns false. documentPath is the sheet's path now; a pending document read for
+    // another path is refused (path and bytes must belong together). Database errors
+    // pass through; the caller clears its mark once the save commits.
+    static bool write(db::Database &database, double sheetId, const QString &documentPath, const Pending &document);
 };
 
 } // namespace korva::sheets

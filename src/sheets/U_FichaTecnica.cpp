@@ -452,11 +452,16 @@ void TF_FichaTecnica::ppGroupHeaderBand2BeforePrint()
     Relatorio.ppGroupHeaderBand2->setVisible(Q_RelatorioItens.fieldByName(QStringLiteral("VALOR_LEVEL")).asInteger() == 1);
 }
 
-void TF_FichaTecnica::GravaDocumento()
+DocumentStorage::Pending TF_FichaTecnica::LeDocumento() const
+{
+    return DocumentStorage::read(MainTable.fieldByName(QStringLiteral("CAMINHO_DOCUMENTO")).asString(), FAlterouImagem);
+}
+
+void TF_FichaTecnica::GravaDocumento(const DocumentStorage::Pending &documento)
 {
     const double id = MainTable.fieldByName(QStringLiteral("ID_FICHA_TECNICA")).asFloat();
     const QString path = MainTable.fieldByName(QStringLiteral("CAMINHO_DOCUMENTO")).asString();
-    DocumentStorage::store(*MainTable.database(), id, path, FAlterouImagem);
+    DocumentStorage::write(*MainTable.database(), id, path, documento);
 }
 
 } // namespace korva::sheets

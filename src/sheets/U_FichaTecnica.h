@@ -1,6 +1,7 @@
 #pragma once
 
 #include "C_EntryGrid5.h"
+#include "DocumentStorage.h"
 #include "ItemSelectionRows.h"
 #include "Query.h"
 #include "RelatorioFichaTecnica.h"
@@ -63,9 +64,12 @@ public:
     // editor's item tree for it.
     void FiltraItensTreeView(double vIdFichaTecnica);
 
-    // Stores or clears the current sheet's document bytes when FAlterouImagem is set;
-    // the editor runs it inside its save's transaction, after the sheet row is written.
-    void GravaDocumento();
+    // Reads the current sheet's document when FAlterouImagem is set; the editor runs
+    // it before its save's transaction starts.
+    DocumentStorage::Pending LeDocumento() const;
+    // Stores or clears the current sheet's document bytes read by LeDocumento; the
+    // editor runs it inside its save's transaction, after the sheet row is written.
+    void GravaDocumento(const DocumentStorage::Pending &documento);
 
     void FormCreate() override;
     void FormDestroy() override;

@@ -16,7 +16,9 @@
 #include "MessageService.h"
 #include "ModuleSession.h"
 #include "PendingEdits.h"
+#include "DocumentFile.h"
 #include "DocumentFileName.h"
+#include "DocumentLimit.h"
 #include "DocumentOpener.h"
 #include "ItemRowReader.h"
 #include "ItemRules.h"
@@ -31,6 +33,7 @@
 #include "UiServices.h"
 #include "WidgetKeyAction.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -38,6 +41,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -443,7 +447,7 @@ void TF_FichaTecnicaDetalhe::FormCreate()
     // The document's bytes are written after the sheet row, in the same transaction.
     OnCommit = [this](bool deleting) {
         if (!deleting)
-            m_list.GravaDocumento();
+            m_list.GravaDocumento(m_documentToStore);
     };
     F_FichaTecnicaDetalheProcesso = korva::forms::createForm<TF_FichaTecnicaDetalheProcesso>(*this);
     F_FichaTecnicaDetalheItem = korva::forms::createForm<TF_FichaTecnicaDetalheItem>(*this);
@@ -511,6 +515,10 @@ void TF_FichaTecnicaDetalhe::GravaCabecalho()
 
 void TF_FichaTecnicaDetalhe::Grava()
 {
+    // Read before the transaction starts: a slow address or a large file never keeps
+    // it open. A document that cannot be read stops the save here.
+    m_documentToStore = m_list.LeDocumento();
+    const auto forget = qScopeGuard([this] { m_documentToStore = {}; });
     TF_DetailGrid5::Grava();
     // Reached only once the save is committed: a failed save keeps the mark for the retry.
     m_list.FAlterouImagem = false;
@@ -877,9 +885,10 @@ void TF_FichaTecnicaDetalhe::showDocumentName()
         documentFileName(m_list.MainTable.fieldByName(QStringLiteral("CAMINHO_DOCUMENTO")).asString()));
 }
 
+// The mark stays as it is until a document is chosen: cleared by a cancelled dialog,
+// it would let the save keep a new path with the bytes of the document before.
 void TF_FichaTecnicaDetalhe::btnAdicDocumentoClick()
 {
-    m_list.FAlterouImagem = false;
     if (!sheetBeingEdited())
         return;
     const QString path = korva::ui::UiServices::current().fileDialog().openFile(
@@ -888,6 +897,10 @@ void TF_FichaTecnicaDetalhe::btnAdicDocumentoClick()
         return;
     if (!QFileInfo::exists(path)) {
         korva::ui::UiServices::current().messages().error(QStringLiteral("O arquivo não foi encontrado!"));
+        return;
+    }
+    if (const QString refused = DocumentFile::refusal(path, DocumentLimit::bytes()); !refused.isEmpty()) {
+        korva::ui::UiServices::current().messages().error(refused);
         return;
     }
     lblNomeDocumento->setText(documentFileName(path));
@@ -904,14 +917,13 @@ void TF_FichaTecnicaDetalhe::btnExcDocumentoClick()
     m_list.FAlterouImagem = true;
 }
 
-// The list's row keeps the bytes it read: bytes stored by a save since then are read
-// from the sheet's row in the database.
+// Read from the sheet's row in the database: the list's row keeps the bytes it read
+// when it opened, which a save since then has replaced.
 QByteArray TF_FichaTecnicaDetalhe::storedDocumentBytes() const
 {
     korva::db::Query &sheet = m_list.MainTable;
-    const QByteArray inMemory = sheet.fieldByName(QStringLiteral("ARQUIVO_PDF")).asBytes();
-    if (!inMemory.isEmpty() || sheet.state() == Query::State::Insert)
-        return inMemory;
+    if (sheet.state() == Query::State::Insert)
+        return QByteArray();
     Query stored(sheet.database());
     stored.setSql(StoredDocumentSql());
     stored.paramByName(QStringLiteral("id_ficha_tecnica")).value = idFichaTecnica();
@@ -925,12 +937,31 @@ void TF_FichaTecnicaDetalhe::lblNomeDocumentoClick()
         btnAdicDocumentoClick();
         return;
     }
-    const korva::ui::BusyCursor busy;
-    korva::db::Query &sheet = m_list.MainTable;
-    const OpenedDocument opened =
-        m_documents->open(storedDocumentBytes(), sheet.fieldByName(QStringLiteral("CAMINHO_DOCUMENTO")).asString());
+    OpenedDocument opened;
+    {
+        const korva::ui::BusyCursor busy;
+        // A document changed since the last save is shown from its path: the stored
+        // bytes belong to the one before.
+        const QByteArray stored = m_list.FAlterouImagem ? QByteArray() : storedDocumentBytes();
+        opened = m_documents->open(stored, m_list.MainTable.fieldByName(QStringLiteral("CAMINHO_DOCUMENTO")).asString());
+    }
     if (opened.mustStoreBytes)
         m_list.FAlterouImagem = true;
+    reportOpenedDocument(opened);
+}
+
+void TF_FichaTecnicaDetalhe::reportOpenedDocument(const OpenedDocument &opened)
+{
+    using Outcome = OpenedDocument::Outcome;
+    if (opened.outcome == Outcome::Opened)
+        return;
+    const QString text =
+        opened.outcome == Outcome::ViewerFailed
+            ? QStringLiteral("Nenhum programa para abrir o documento foi encontrado. Instale um leitor de PDF; "
+                             "a cópia do documento está em \"%1\".")
+                  .arg(QDir::toNativeSeparators(opened.filePath))
+            : opened.failure;
+    korva::ui::UiServices::current().messages().warning(text);
 }
 
 } // namespace korva::sheets

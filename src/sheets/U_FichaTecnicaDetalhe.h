@@ -2,6 +2,7 @@
 
 #include "C_DetailGrid5.h"
 #include "DataSource.h"
+#include "DocumentStorage.h"
 #include "ItemEditorSession.h"
 #include "TOption.h"
 #include "Query.h"
@@ -30,6 +31,7 @@ namespace korva::sheets {
 
 class TF_FichaTecnica;
 class DocumentOpener;
+struct OpenedDocument;
 class ItemTreeBuilder;
 class ItemRules;
 class TF_FichaTecnicaDetalheItem;
@@ -159,6 +161,7 @@ private:
     void writeUnits();
     bool sheetBeingEdited() const;
     QByteArray storedDocumentBytes() const;
+    void reportOpenedDocument(const OpenedDocument &opened);
     void attachItemMenu();
     void runItemEditor(ItemEditorSession &session);
     bool ownsNode(const QTreeWidgetItem *node) const;
@@ -171,6 +174,8 @@ private:
     std::unique_ptr<ItemRules> m_itemRules;
     // The temporary copies of opened documents live as long as the editor.
     std::unique_ptr<DocumentOpener> m_documents;
+    // The document a save in progress stores, read before its transaction.
+    DocumentStorage::Pending m_documentToStore;
 };
 
 } // namespace korva::sheets

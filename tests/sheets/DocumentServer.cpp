@@ -22,6 +22,8 @@ void DocumentServer::accept()
     while (QTcpSocket *socket = m_server.nextPendingConnection()) {
         socket->setParent(this);
         ++m_requests;
+        if (m_onRequest)
+            m_onRequest();
         if (m_silent)
             continue;
         auto request = std::make_shared<QByteArray>();

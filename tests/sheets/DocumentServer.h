@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QTcpServer>
+#include <functional>
 
 // A tiny HTTP server on 127.0.0.1 for the download tests: answers every GET with the
 // set status and body, or, when silent, accepts the connection and never answers.
@@ -20,6 +21,8 @@ public:
     void setBody(const QByteArray &body) { m_body = body; }
     void setStatus(int status) { m_status = status; }
     int requestCount() const { return m_requests; }
+    // Runs as each request comes in (to see what its sender is doing at that moment).
+    void onRequest(std::function<void()> hook) { m_onRequest = std::move(hook); }
 
 private:
     void accept();
@@ -30,4 +33,5 @@ private:
     QByteArray m_body;
     bool m_silent = false;
     int m_requests = 0;
+    std::function<void()> m_onRequest;
 };

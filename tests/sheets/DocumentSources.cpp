@@ -1,10 +1,14 @@
 #include "DocumentSources.h"
 
+#include "DocumentLimit.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <QUrl>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -16,6 +20,13 @@ void writeFile(const QString &path, const QByteArray &bytes, QFileDevice::Permis
         qFatal("DocumentSources: cannot write %s", qPrintable(path));
     file.close();
     QFile::setPermissions(path, permissions);
+}
+
+// A document of exactly the limit ("limit...") or one byte more ("large...").
+QByteArray sized(const QString &kind)
+{
+    const qint64 size = korva::sheets::DocumentLimit::bytes() + (kind.startsWith(u"large") ? 1 : 0);
+    return QByteArray("%PDF-1.4\n") + QByteArray(size - 9, 'x');
 }
 
 } // namespace
@@ -63,6 +74,23 @@ QString DocumentSources::location(const QString &kind)
             qFatal("DocumentSources: cannot listen on %s", qPrintable(path));
         return path;
     }
+    if (kind == u"device")
+        return QStringLiteral("/dev/zero");
+    if (kind == u"fifo") {
+        const QString path = folder.filePath(QStringLiteral("pipe.pdf"));
+        if (!QFileInfo::exists(path) && ::mkfifo(QFile::encodeName(path).constData(), 0600) != 0)
+            qFatal("DocumentSources: cannot make the pipe %s", qPrintable(path));
+        return path;
+    }
+    if (kind == u"limit" || kind == u"large") {
+        const QString path = folder.filePath(kind + QStringLiteral(".pdf"));
+        writeFile(path, sized(kind), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        return path;
+    }
+    if (kind == u"limithttp" || kind == u"largehttp") {
+        m_server.setBody(sized(kind));
+        return m_server.url(QStringLiteral("/grande.pdf"));
+    }
     if (kind == u"quiet")
         m_server.stayQuiet();
     else if (kind == u"404")
@@ -91,4 +119,8 @@ void DocumentSources::addUnreadableRows()
     QTest::newRow("socket file") << QStringLiteral("socket") << QStringLiteral("Não foi possível ler");
     QTest::newRow("http not found") << QStringLiteral("404") << QStringLiteral("código 404");
     QTest::newRow("http silent") << QStringLiteral("quiet") << QStringLiteral("não foi recebido em 0.3 s");
+    QTest::newRow("device") << QStringLiteral("device") << QStringLiteral("não é um arquivo comum");
+    QTest::newRow("pipe") << QStringLiteral("fifo") << QStringLiteral("não é um arquivo comum");
+    QTest::newRow("file over the limit") << QStringLiteral("large") << QStringLiteral("tem mais de 1 MB");
+    QTest::newRow("http over the limit") << QStringLiteral("largehttp") << QStringLiteral("tem mais de 1 MB");
 }

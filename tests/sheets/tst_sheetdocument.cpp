@@ -2,7 +2,9 @@
 #include "Database.h"
 #include "DatabaseFixture.h"
 #include "DocumentFileName.h"
+#include "DocumentLimit.h"
 #include "DocumentOpener.h"
+#include "DocumentSource.h"
 #include "DocumentSources.h"
 #include "DocumentStorage.h"
 #include "EKorvaError.h"
@@ -21,7 +23,9 @@
 #include <unistd.h>
 #include <utime.h>
 
+using korva::sheets::DocumentLimit;
 using korva::sheets::DocumentOpener;
+using korva::sheets::DocumentSource;
 using korva::sheets::DocumentStorage;
 using korva::sheets::OpenedDocument;
 using korva::sheets::TemporaryDocuments;
@@ -103,6 +107,11 @@ private slots:
     void copiesLastAsLongAsTheOpener();
     void foldersLeftByEarlierRunsAreRemovedAfterADay();
 
+    void documentUpToTheLimitIsRead_data();
+    void documentUpToTheLimitIsRead();
+    void limitIsASetting_data();
+    void limitIsASetting();
+
     void storesTheDocumentAsReadAtTheSave_data();
     void storesTheDocumentAsReadAtTheSave();
     void unreadableDocumentFailsTheSave_data();
@@ -111,6 +120,7 @@ private slots:
     void blankPathStoresNull();
     void withoutTheMarkNothingIsWritten();
     void vanishedSheetFailsTheSave();
+    void documentReadForAnotherPathIsNotWritten();
 
 private:
     QString base() const { return QFileInfo(m_base->path()).canonicalFilePath(); }
@@ -129,10 +139,13 @@ void SheetDocumentTest::init()
     QVERIFY(m_base->isValid());
     QVERIFY(QDir().mkpath(root()));
     m_ui = std::make_unique<korva::ui::ScriptedUiServices>();
+    // Small enough for a test to write a document over it.
+    qputenv("KORVA_MAX_DOCUMENT_MB", "1");
 }
 
 void SheetDocumentTest::cleanup()
 {
+    qunsetenv("KORVA_MAX_DOCUMENT_MB");
     m_database.reset();
     m_ui.reset();
     m_base.reset();
@@ -365,6 +378,49 @@ void SheetDocumentTest::foldersLeftByEarlierRunsAreRemovedAfterADay()
     QCOMPARE(filesUnder(root()), kept);
 }
 
+void SheetDocumentTest::documentUpToTheLimitIsRead_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::newRow("file") << QStringLiteral("limit");
+    QTest::newRow("http") << QStringLiteral("limithttp");
+}
+
+void SheetDocumentTest::documentUpToTheLimitIsRead()
+{
+    QFETCH(QString, source);
+    DocumentSources sources(base(), pdf("pequeno"));
+
+    const korva::sheets::DocumentBytes read = DocumentSource::read(sources.location(source));
+
+    QVERIFY2(read.ok(), qPrintable(read.error));
+    QCOMPARE(read.bytes.size(), DocumentLimit::megabyte);
+    QVERIFY(read.bytes.startsWith("%PDF-1.4\nxxx"));
+}
+
+void SheetDocumentTest::limitIsASetting_data()
+{
+    QTest::addColumn<QByteArray>("setting");
+    QTest::addColumn<qint64>("bytes");
+    QTest::newRow("not set") << QByteArray() << 100 * DocumentLimit::megabyte;
+    QTest::newRow("megabytes") << QByteArray("250") << 250 * DocumentLimit::megabyte;
+    QTest::newRow("zero") << QByteArray("0") << 100 * DocumentLimit::megabyte;
+    QTest::newRow("negative") << QByteArray("-5") << 100 * DocumentLimit::megabyte;
+    QTest::newRow("not a number") << QByteArray("10MB") << 100 * DocumentLimit::megabyte;
+    QTest::newRow("absurd") << QByteArray("99999999999999") << 100 * DocumentLimit::megabyte;
+}
+
+void SheetDocumentTest::limitIsASetting()
+{
+    QFETCH(QByteArray, setting);
+    QFETCH(qint64, bytes);
+    if (setting.isNull())
+        qunsetenv("KORVA_MAX_DOCUMENT_MB");
+    else
+        qputenv("KORVA_MAX_DOCUMENT_MB", setting);
+
+    QCOMPARE(DocumentLimit::bytes(), bytes);
+}
+
 void SheetDocumentTest::storesTheDocumentAsReadAtTheSave_data()
 {
     DocumentSources::addReadableRows();
@@ -378,9 +434,10 @@ void SheetDocumentTest::storesTheDocumentAsReadAtTheSave()
     const QString chosen = sources.location(source);
     sources.setContent(pdf("na gravacao")); // changed between choosing and saving
 
+    const DocumentStorage::Pending read = DocumentStorage::read(chosen, true);
     db.startTransaction();
     db.execSql(QStringLiteral("update korva_pcp.ficha_tecnica set descricao = 'Mesa nova' where id_ficha_tecnica = 7"));
-    QVERIFY(DocumentStorage::store(db, sheetId, chosen, true));
+    QVERIFY(DocumentStorage::write(db, sheetId, chosen, read));
     db.commit();
 
     QCOMPARE(sheetRow(), hex(pdf("na gravacao")) + QStringLiteral("|Mesa nova"));
@@ -395,19 +452,17 @@ void SheetDocumentTest::unreadableDocumentFailsTheSave()
 {
     QFETCH(QString, source);
     QFETCH(QString, failure);
-    OPEN_DATABASE_OR_SKIP(db);
+    KORVA_REQUIRE_ENGINE(korva::test::testEngine());
+    openDatabase();
     DocumentSources sources(base(), pdf("no disco"));
     const QString path = sources.location(source);
 
-    db.startTransaction();
-    db.execSql(QStringLiteral("update korva_pcp.ficha_tecnica set descricao = 'Mesa nova' where id_ficha_tecnica = 7"));
     QString message;
     try {
-        DocumentStorage::store(db, sheetId, path, true, quietServerLimit);
+        DocumentStorage::read(path, true, quietServerLimit);
     } catch (const korva::EKorvaError &error) {
         message = error.message();
     }
-    db.rollback();
 
     QVERIFY2(message.contains(QStringLiteral("\"%1\"").arg(path)), qPrintable(message));
     QVERIFY2(message.contains(failure), qPrintable(message));
@@ -427,8 +482,9 @@ void SheetDocumentTest::blankPathStoresNull()
     QFETCH(QString, path);
     OPEN_DATABASE_OR_SKIP(db);
 
+    const DocumentStorage::Pending read = DocumentStorage::read(path, true);
     db.startTransaction();
-    QVERIFY(DocumentStorage::store(db, sheetId, path, true));
+    QVERIFY(DocumentStorage::write(db, sheetId, path, read));
     db.commit();
 
     QCOMPARE(sheetRow(), QStringLiteral("NULL|Mesa"));
@@ -439,8 +495,10 @@ void SheetDocumentTest::withoutTheMarkNothingIsWritten()
     OPEN_DATABASE_OR_SKIP(db);
     DocumentSources sources(base(), pdf("novo"));
 
-    for (const char *source : {"path", "blank", "missing"})
-        QVERIFY(!DocumentStorage::store(db, sheetId, sources.location(QString::fromLatin1(source)), false));
+    for (const char *source : {"path", "blank", "missing"}) {
+        const QString path = sources.location(QString::fromLatin1(source));
+        QVERIFY(!DocumentStorage::write(db, sheetId, path, DocumentStorage::read(path, false)));
+    }
 
     QCOMPARE(sheetRow(), hex("old") + QStringLiteral("|Mesa"));
 }
@@ -450,9 +508,23 @@ void SheetDocumentTest::vanishedSheetFailsTheSave()
     OPEN_DATABASE_OR_SKIP(db);
     DocumentSources sources(base(), pdf("novo"));
 
+    const QString path = sources.location(QStringLiteral("path"));
+
+    QVERIFY_THROWS_EXCEPTION(korva::EKorvaError, DocumentStorage::write(db, 8, path, DocumentStorage::read(path, true)));
     QVERIFY_THROWS_EXCEPTION(korva::EKorvaError,
-                             DocumentStorage::store(db, 8, sources.location(QStringLiteral("path")), true));
-    QVERIFY_THROWS_EXCEPTION(korva::EKorvaError, DocumentStorage::store(db, 8, QString(), true));
+                             DocumentStorage::write(db, 8, QString(), DocumentStorage::read(QString(), true)));
+    QCOMPARE(sheetRow(), hex("old") + QStringLiteral("|Mesa"));
+}
+
+// The bytes read at the start of a save belong to the path they were read from.
+void SheetDocumentTest::documentReadForAnotherPathIsNotWritten()
+{
+    OPEN_DATABASE_OR_SKIP(db);
+    DocumentSources sources(base(), pdf("novo"));
+    const DocumentStorage::Pending read = DocumentStorage::read(sources.location(QStringLiteral("path")), true);
+
+    QVERIFY_THROWS_EXCEPTION(korva::EKorvaError, DocumentStorage::write(db, sheetId, QStringLiteral("/outro.pdf"), read));
+    QVERIFY_THROWS_EXCEPTION(korva::EKorvaError, DocumentStorage::write(db, sheetId, QString(), read));
     QCOMPARE(sheetRow(), hex("old") + QStringLiteral("|Mesa"));
 }
 
