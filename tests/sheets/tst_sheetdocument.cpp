@@ -38,6 +38,13 @@ constexpr double sheetId = 7;
 // Long enough for a loaded machine to serve a local request, short enough for a test.
 constexpr std::chrono::milliseconds quietServerLimit = 300ms;
 
+// The short limit only where the server never answers: a loaded machine may take longer
+// than that for an answer that does come.
+std::chrono::milliseconds timeLimitFor(const QString &source)
+{
+    return source == u"quiet" ? quietServerLimit : korva::sheets::DocumentSource::defaultTimeLimit;
+}
+
 QByteArray pdf(const char *text)
 {
     return QByteArray("%PDF-1.4\n% ") + text + "\n%%EOF\n";
@@ -336,7 +343,7 @@ void SheetDocumentTest::nothingToShowOpensNothing()
     QFETCH(QString, failure);
     DocumentSources sources(base(), pdf("no disco"));
     DocumentOpener opener(root());
-    opener.setTimeLimit(quietServerLimit);
+    opener.setTimeLimit(timeLimitFor(source));
 
     const OpenedDocument opened = opener.open(QByteArray(), sources.location(source));
 
@@ -459,7 +466,7 @@ void SheetDocumentTest::unreadableDocumentFailsTheSave()
 
     QString message;
     try {
-        DocumentStorage::read(path, true, quietServerLimit);
+        DocumentStorage::read(path, true, timeLimitFor(source));
     } catch (const korva::EKorvaError &error) {
         message = error.message();
     }
