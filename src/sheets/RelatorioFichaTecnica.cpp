@@ -4,6 +4,7 @@
 #include "DataText.h"
 #include "Group.h"
 #include "ImageItem.h"
+#include "ItemNodeText.h"
 #include "Label.h"
 #include "LineItem.h"
 #include "Report.h"
@@ -51,7 +52,8 @@ DataText &quantity(Band &band, const QString &name, const QString &fieldName, do
 {
     DataText &item = field(band, name, fieldName, left, width, 8);
     item.setAlignment(Qt::AlignRight | Qt::AlignTop);
-    item.setDisplayFormat(QStringLiteral(",0.######"));
+    // Every digit the tree shows, never rounded to a number of places.
+    item.setNumberText([](double value) { return formatConsumo(value); });
     item.setBlankWhenZero(true);
     return item;
 }
@@ -165,6 +167,20 @@ void itemLine(Band &detail, RelatorioFichaTecnica &layout)
     layout.ppDBCor = &field(detail, QStringLiteral("ppDBCor"), QStringLiteral("DESCRICAO_COR"), 175.948, ruleWidth - 175.948, 8);
 }
 
+// Shown only for a sheet whose tree the size guard cut.
+void treeCut(Band &summary, RelatorioFichaTecnica &layout)
+{
+    summary.setName(QStringLiteral("ppSummaryBandItens"));
+    summary.setHeight(6);
+    layout.ppSummaryBandItens = &summary;
+    layout.ppLabelLimite = &summary.add<Label>(QStringLiteral("ppLabelLimite"));
+    layout.ppLabelLimite->setGeometry(1.323, 1.5, ruleWidth - 1.323, textHeight);
+    layout.ppLabelLimite->setFontSize(8);
+    layout.ppLabelLimite->setBold(true);
+    layout.ppLabelLimite->setWordWrap(true);
+    layout.ppLabelLimite->setStretch(true);
+}
+
 void items(report::SubReport &itens, RelatorioFichaTecnica &layout)
 {
     itens.setPrintWhenEmpty(true);
@@ -180,6 +196,7 @@ void items(report::SubReport &itens, RelatorioFichaTecnica &layout)
     layout.ppGroupHeaderBand2->setName(QStringLiteral("ppGroupHeaderBand2"));
     layout.ppGroupHeaderBand2->setHeight(2.381);
     itemLine(itens.detail(), layout);
+    treeCut(itens.summary(), layout);
 }
 
 void pageFooter(Band &footer)

@@ -20,7 +20,8 @@ namespace korva::sheets {
 // that starts on a new page with the sheet's code and description, the sub-reports
 // "Produtos" and "Itens" stacked in the sheet's detail band, and the page footer with
 // the issue date and the page number. The item lines are laid out by level in the
-// list's handlers; these are the bands and items they change.
+// list's handlers; these are the bands and items they change. Quantities print as the
+// item tree writes them.
 struct RelatorioFichaTecnica {
     korva::report::ImageItem *ppImage2 = nullptr; // the company logo
     korva::report::Group *ppGroup1 = nullptr;     // one sheet
@@ -35,6 +36,8 @@ struct RelatorioFichaTecnica {
     korva::report::DataText *ppDBConsumoReal = nullptr;
     korva::report::DataText *ppDBUnd = nullptr;
     korva::report::DataText *ppDBCor = nullptr;
+    korva::report::Band *ppSummaryBandItens = nullptr; // after the items: the tree was cut
+    korva::report::Label *ppLabelLimite = nullptr;     // the message the screen shows for it
 
     // Lays the report out over the marked sheets (its main query), the products of
     // the current sheet and its exploded items.

@@ -206,6 +206,9 @@ void TF_FichaTecnica::buildReport()
     Relatorio.ppGroupHeaderBand2->setBeforePrint([this](korva::report::Band &, const korva::db::Query *) {
         ppGroupHeaderBand2BeforePrint();
     });
+    Relatorio.ppSummaryBandItens->setBeforePrint([this](korva::report::Band &, const korva::db::Query *) {
+        ppSummaryBandItensBeforePrint();
+    });
 }
 
 void TF_FichaTecnica::FormCreate()
@@ -397,9 +400,9 @@ void TF_FichaTecnica::FiltraItensTreeView(double vIdFichaTecnica)
     editor.Q_Item.close();
     editor.Q_Item.paramByName(QStringLiteral("id_ficha_tecnica")).value = vIdFichaTecnica;
     editor.Q_Item.open();
-    const ItemTreeOutcome built = editor.itemTree().create_menu(editor.Q_Item, vIdFichaTecnica);
-    if (built.stopped)
-        korva::ui::UiServices::current().messages().warning(built.message);
+    m_arvoreRelatorio = editor.itemTree().create_menu(editor.Q_Item, vIdFichaTecnica);
+    if (m_arvoreRelatorio.stopped)
+        korva::ui::UiServices::current().messages().warning(m_arvoreRelatorio.message);
     m_itensRelatorio = ItemSelectionRows(*editor.TreeList1);
     korva::db::Database &database = *editor.Q_Item.database();
     // The rows of the sheet replace those of the one before as a whole.
@@ -450,6 +453,14 @@ void TF_FichaTecnica::ppDetailBand3BeforePrint()
 void TF_FichaTecnica::ppGroupHeaderBand2BeforePrint()
 {
     Relatorio.ppGroupHeaderBand2->setVisible(Q_RelatorioItens.fieldByName(QStringLiteral("VALOR_LEVEL")).asInteger() == 1);
+}
+
+// The sheet's items end with the message the screen shows when the size guard cut
+// its tree: some components print without their items.
+void TF_FichaTecnica::ppSummaryBandItensBeforePrint()
+{
+    Relatorio.ppSummaryBandItens->setVisible(m_arvoreRelatorio.stopped);
+    Relatorio.ppLabelLimite->setText(m_arvoreRelatorio.message);
 }
 
 DocumentStorage::Pending TF_FichaTecnica::LeDocumento() const

@@ -3,6 +3,7 @@
 #include "C_EntryGrid5.h"
 #include "DocumentStorage.h"
 #include "ItemSelectionRows.h"
+#include "ItemTreeOutcome.h"
 #include "Query.h"
 #include "RelatorioFichaTecnica.h"
 #include "Report.h"
@@ -87,6 +88,7 @@ public:
     virtual void ppDetailBand1BeforePrint();
     virtual void ppDetailBand3BeforePrint();
     virtual void ppGroupHeaderBand2BeforePrint();
+    virtual void ppSummaryBandItensBeforePrint();
 
     virtual void MainTableAfterInsert();
     virtual void MainTableBeforePost();
@@ -106,6 +108,7 @@ private:
     // The items of the sheet prepared last, and which sheet the opening of the main
     // data prepared before its detail band prints.
     ItemSelectionRows m_itensRelatorio;
+    ItemTreeOutcome m_arvoreRelatorio; // of that sheet's tree: whether the size guard cut it
     double m_fichaPreparadaNaAbertura = 0;
     QList<QImage> m_icones;
 };

@@ -618,6 +618,19 @@ void TF_FichaTecnicaDetalheItem::b_ExcluiSubstitutoClick()
     writeSubstitutes([this] { Q_Item_substituto.deleteRow(); });
 }
 
+// The row is posted (which sets gravou) before it is written: when the write fails,
+// the tree must not take the row that is current once the user gives up on it.
+void TF_FichaTecnicaDetalheItem::Grava()
+{
+    const bool savedBefore = m_editor.gravou;
+    try {
+        TF_DetailGrid5::Grava();
+    } catch (...) {
+        m_editor.gravou = savedBefore;
+        throw;
+    }
+}
+
 // Saves the item as typed: the exit lookup of the field being edited does not run.
 void TF_FichaTecnicaDetalheItem::B_NovoClick()
 {

@@ -78,6 +78,8 @@ public:
     void FormCreate() override;
     void FormShow(QObject *sender) override;
     void B_NovoClick() override;
+    // A save the database refused leaves the sheet editor's gravou as it was.
+    void Grava() override;
 
     virtual void KestilDBRadioGrup1Click();
     virtual void b_PesquisaClick();

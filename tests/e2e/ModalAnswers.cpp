@@ -67,21 +67,23 @@ bool ModalAnswers::eventFilter(QObject *watched, QEvent *event)
 }
 
 // The action runs once the window's own loop is up, one level below the one it was
-// shown from.
+// shown from, and the window is the one on top: a user reaches no other, so a message
+// that opened above it while it was being made is answered first.
 void ModalAnswers::answerInLoop(QDialog *dialog, const Expected &expected, int outerLevel, bool early)
 {
     QPointer<QDialog> guard(dialog);
     QTimer::singleShot(0, dialog, [this, guard, expected, outerLevel, early] {
         if (!guard)
             return;
-        if (QThread::currentThread()->loopLevel() > outerLevel) {
+        const bool inItsLoop = QThread::currentThread()->loopLevel() > outerLevel;
+        if (inItsLoop && QApplication::activeModalWidget() == guard) {
             answer(guard, expected);
             return;
         }
-        if (!early)
+        if (!inItsLoop && !early)
             m_story.fail(QStringLiteral("window %1 ran the waiting events while it was being shown, before its modal loop")
                              .arg(windowName(*guard)));
-        answerInLoop(guard, expected, outerLevel, true);
+        answerInLoop(guard, expected, outerLevel, early || !inItsLoop);
     });
 }
 

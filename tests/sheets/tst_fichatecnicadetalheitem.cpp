@@ -1,6 +1,7 @@
 // The item editor: its layout by type, the component and unit lookups, the
 // substitutes with the rule of "Sofrer Alteração Produção", a refused check with its
-// focus, and failures injected into each write.
+// focus, failures injected into each write, and an insert the database refuses met
+// through the real windows.
 #include "Abort.h"
 #include "ColumnTree.h"
 #include "Database.h"
@@ -11,6 +12,7 @@
 #include "FaultPlan.h"
 #include "ItemLookups.h"
 #include "Query.h"
+#include "RealWindows.h"
 #include "ScriptedMessageService.h"
 #include "ScriptedModalService.h"
 #include "SheetsFixture.h"
@@ -20,6 +22,7 @@
 #include "U_FichaTecnicaDetalhe.h"
 #include "U_FichaTecnicaDetalheItem.h"
 #include "SkipOrFail.h"
+#include "UserInput.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -28,6 +31,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 
 using namespace korva;
 using namespace korva::sheets;
@@ -57,6 +61,8 @@ private slots:
     void novoSavesAsTypedAndGoesOnAdding();
     void injectedFailures_data();
     void injectedFailures();
+    void refusedInsertLeavesTheTree_data();
+    void refusedInsertLeavesTheTree();
 
 private:
     enum class Mode { Insert, Edit };
@@ -64,6 +70,8 @@ private:
     // or on item `itemId`; the action runs inside; the item editor leaves through
     // "&Sair" unless the action closed it.
     void inItemEditor(int sheetRow, Mode mode, double itemId, const std::function<void(Item &)> &action);
+    // The list shown, ordered by code.
+    void openList();
     static void activate(QWidget &window);
     static QString layoutOf(Item &item);
     // The codes the next lookup offers, in its order; picks `choice` when not null.
@@ -114,8 +122,7 @@ void FichaTecnicaDetalheItemTest::activate(QWidget &window)
         throw std::runtime_error("the window did not become the active one");
 }
 
-void FichaTecnicaDetalheItemTest::inItemEditor(int sheetRow, Mode mode, double itemId,
-                                                const std::function<void(Item &)> &action)
+void FichaTecnicaDetalheItemTest::openList()
 {
     m_fx->syncSequences();
     m_list = std::make_unique<TF_FichaTecnica>();
@@ -123,6 +130,12 @@ void FichaTecnicaDetalheItemTest::inItemEditor(int sheetRow, Mode mode, double i
     showActive(*m_list);
     m_list->DBTVFichaTecnica->setSelectedIndex(0);
     m_list->CliqueTituloCxGrid(m_list->DBTVFichaTecnica, 0);
+}
+
+void FichaTecnicaDetalheItemTest::inItemEditor(int sheetRow, Mode mode, double itemId,
+                                                const std::function<void(Item &)> &action)
+{
+    openList();
     m_fx->ui().modal().runModal([=, this](QDialog &dialog) {
         auto &editor = static_cast<TF_FichaTecnicaDetalhe &>(dialog);
         Item &item = *editor.F_FichaTecnicaDetalheItem;
@@ -534,6 +547,91 @@ void FichaTecnicaDetalheItemTest::injectedFailures()
                  QStringLiteral("0"));
         break;
     }
+}
+
+void FichaTecnicaDetalheItemTest::refusedInsertLeavesTheTree_data()
+{
+    QTest::addColumn<bool>("corrects");
+    QTest::addColumn<QString>("treeAfterAdding");
+    QTest::addColumn<QString>("itemsAfterAdding");
+    QTest::addColumn<QString>("treeAfterDeleting");
+    QTest::addColumn<QString>("itemsAfterDeleting");
+    const QString both = QStringLiteral("M|1001|NULL;M|1003|NULL");
+    QTest::newRow("the user gives up on the item") << false << "Parafuso\nMadeira" << both << "Parafuso"
+                                                   << "M|1001|NULL";
+    QTest::newRow("the user shortens the description")
+        << true << "Parafuso\nMadeira\nFerragens" << both + QStringLiteral(";G|NULL|Ferragens") << "Parafuso\nMadeira"
+        << both;
+}
+
+// "Inclui Item", a group whose description the database refuses (longer than its column
+// on PostgreSQL; on SQLite, which keeps any length, the insert is made to fail), the
+// error answered, and the item given up or corrected. The tree gains a node only for an
+// item the database holds, and deleting the last node deletes that node's own item.
+void FichaTecnicaDetalheItemTest::refusedInsertLeavesTheTree()
+{
+    using namespace userinput;
+    QFETCH(bool, corrects);
+    QFETCH(QString, treeAfterAdding);
+    QFETCH(QString, itemsAfterAdding);
+    QFETCH(QString, treeAfterDeleting);
+    QFETCH(QString, itemsAfterDeleting);
+    // Without its substitute Parafuso can be deleted like Madeira.
+    m_fx->run(QStringLiteral("delete from korva_pcp.ficha_tecnica_item_sub"));
+    const QString tooLong = QStringLiteral("Conjunto de ferragens para montagem do tampo ").repeated(3);
+    QVERIFY(tooLong.size() > 100);
+    auto refuseInsert = std::make_shared<db::FaultPlan>();
+    if (m_fx->engine() == TestEngine::Sqlite)
+        refuseInsert->failMatching(QStringLiteral("insert\\s+into\\s+\"?korva_pcp\\.ficha_tecnica_item\"?\\s*\\("));
+    const auto sheetItems = [this] {
+        return m_fx->rows(QStringLiteral("select tipo, codigo_material, descricao from korva_pcp.ficha_tecnica_item "
+                                         "where id_ficha_tecnica = 1 order by id_ficha_tecnica_item"),
+                          QStringLiteral("tipo|codigo_material|descricao"));
+    };
+    openList();
+    RealWindows user;
+    QString treeBefore, refusal, treeAdded, itemsAdded, treeDeleted, itemsDeleted;
+    user.answers().expect(QStringLiteral("F_FichaTecnicaDetalhe"), [&](QDialog &editor) {
+        treeBefore = treeText(editor, QStringLiteral("TreeList1"), 1);
+        user.answers().expect(QStringLiteral("F_FichaTecnicaDetalheItem"), [&](QDialog &item) {
+            clickChoice(item, QStringLiteral("KestilDBRadioGroup1"), QStringLiteral("Grupo"));
+            userinput::typeInto(item, QStringLiteral("DBEdit1"), tooLong);
+            m_fx->db().setFaultPlan(refuseInsert);
+            user.expectMessage(QMessageBox::Ok, {}, &refusal);
+            click(item, QStringLiteral("B_Grava"));
+            m_fx->db().setFaultPlan(nullptr);
+            user.story().check(item.isVisible(), QStringLiteral("the editor stays open on the refused item"));
+            activate(item);
+            if (corrects) {
+                userinput::typeInto(item, QStringLiteral("DBEdit1"), QStringLiteral("Ferragens"));
+                click(item, QStringLiteral("B_Grava"));
+            } else {
+                user.expectMessage(QMessageBox::No, QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+                click(item, QStringLiteral("B_Sair"));
+            }
+        });
+        click(editor, QStringLiteral("b_AdicionaItem"));
+        treeAdded = treeText(editor, QStringLiteral("TreeList1"), 1);
+        itemsAdded = sheetItems();
+        auto &tree = child<QTreeWidget>(editor, QStringLiteral("TreeList1"));
+        QTreeWidgetItem *last = tree.topLevelItem(tree.topLevelItemCount() - 1);
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(last).center());
+        user.expectMessage(QMessageBox::Yes, QStringLiteral("Deseja excluir a opção selecionada?"));
+        click(editor, QStringLiteral("b_ExcluiItem"));
+        treeDeleted = treeText(editor, QStringLiteral("TreeList1"), 1);
+        itemsDeleted = sheetItems();
+        click(editor, QStringLiteral("B_Sair"));
+    });
+    clickCell(*m_list->DBTVFichaTecnica, 0, 1);
+    click(*m_list, QStringLiteral("B_Altera"));
+
+    QVERIFY2(user.faults().isEmpty(), qPrintable(user.faults()));
+    QVERIFY2(!refusal.isEmpty(), "the refused insert showed no error");
+    QCOMPARE(treeBefore, QStringLiteral("Parafuso\nMadeira"));
+    QCOMPARE(treeAdded, treeAfterAdding);
+    QCOMPARE(itemsAdded, itemsAfterAdding);
+    QCOMPARE(treeDeleted, treeAfterDeleting);
+    QCOMPARE(itemsDeleted, itemsAfterDeleting);
 }
 
 QTEST_MAIN(FichaTecnicaDetalheItemTest)

@@ -1,7 +1,8 @@
 // The technical-sheet report that the list's "Imprime" starts: the marked sheets in
 // code order, each on a page of its own with its products and its exploded items,
 // read back from the PDF (text boxes, images, a rendered page) and from the laid-out
-// pages; the selection rows it writes, each session its own.
+// pages; the selection rows it writes, each session its own; a tree cut by the size
+// guard and quantities of many digits, printed through the real windows.
 #include "ColumnTree.h"
 #include "CursorText.h"
 #include "Database.h"
@@ -16,6 +17,7 @@
 #include "PdfPrintService.h"
 #include "PdfText.h"
 #include "Query.h"
+#include "RealWindows.h"
 #include "ReportDocument.h"
 #include "ScriptedFileDialog.h"
 #include "ScriptedMessageService.h"
@@ -29,12 +31,15 @@
 #include "U_FichaTecnica.h"
 #include "U_FichaTecnicaDetalhe.h"
 #include "U_Preview.h"
+#include "UserInput.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <algorithm>
 #include <functional>
 
@@ -185,12 +190,20 @@ private slots:
     void longDescriptionsStayInTheirColumn();
     void cutCyclePrintsItsMark();
     void savedPdfHasThePagesAPdfPrinterGets();
+    void treeCutBySizeGuardPrintsTheScreensMessage_data();
+    void treeCutBySizeGuardPrintsTheScreensMessage();
+    void quantitiesPrintAsTheTreeWritesThem_data();
+    void quantitiesPrintAsTheTreeWritesThem();
 
 private:
     void openList();
     void markSheets(const QList<double> &sheets);
     PrintRun print(const std::function<void(forms::TF_Preview &)> &inside = {});
     PrintRun printOne(double sheet);
+    // The list opened, that sheet marked with a click and printed as a user does it, every
+    // window in its own loop; a warning shown while the report is produced is answered
+    // and its text kept when `warning` is given.
+    PrintRun printAsTheUser(RealWindows &user, double sheet, QString *warning = nullptr);
     QString rows(const QString &sql, const QString &columns) { return m_fx->rows(sql, columns); }
     QStringList errors() const;
 
@@ -295,6 +308,33 @@ PrintRun FichaTecnicaRelatorioTest::printOne(double sheet)
     openList();
     markSheets({sheet});
     return print();
+}
+
+PrintRun FichaTecnicaRelatorioTest::printAsTheUser(RealWindows &user, double sheet, QString *warning)
+{
+    using namespace userinput;
+    PrintRun run;
+    run.pdf = m_dir->filePath(QStringLiteral("impresso-%1.pdf").arg(++m_runs));
+    openList();
+    markSheets({sheet});
+    user.answers().expect(QStringLiteral("F_Preview"), [&user, &run](QDialog &preview) {
+        const QString pdf = run.pdf;
+        user.answers().expect(QStringLiteral("SaveDialog"), [pdf](QDialog &save) {
+            auto &name = child(save, QStringLiteral("fileNameEdit"));
+            QTest::mouseClick(&name, Qt::LeftButton);
+            typeText(name, pdf);
+            pressKey(name, Qt::Key_Return);
+        });
+        click(preview, QStringLiteral("B_SalvarPDF"));
+        auto &shown = static_cast<forms::TF_Preview &>(preview);
+        run.executed = shown.Executed;
+        run.document = shown.ppViewer1->document();
+        click(preview, QStringLiteral("B_Sair"));
+    });
+    if (warning)
+        user.expectMessage(QMessageBox::Ok, {}, warning);
+    click(*m_list, QStringLiteral("B_Print"));
+    return run;
 }
 
 QStringList FichaTecnicaRelatorioTest::errors() const
@@ -733,6 +773,88 @@ void FichaTecnicaRelatorioTest::savedPdfHasThePagesAPdfPrinterGets()
             if (std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 48)
                 ++differing;
     QVERIFY2(differing < a.width() * a.height() / 200, qPrintable(QString::number(differing)));
+}
+
+void FichaTecnicaRelatorioTest::treeCutBySizeGuardPrintsTheScreensMessage_data()
+{
+    QTest::addColumn<QByteArray>("limit");
+    QTest::addColumn<QStringList>("items");
+    const QStringList firstGaveta{QStringLiteral("20 - Gaveta"), QStringLiteral("30 - Puxador"),
+                                  QStringLiteral("1001 - Parafuso"), QStringLiteral("1003 - Madeira")};
+    const QStringList own{QStringLiteral("Ferragens"), QStringLiteral("1001 - Parafuso"), QStringLiteral("1002 - Tinta"),
+                          QStringLiteral("1003 - Madeira")};
+    QTest::newRow("the second drawer left unexpanded") << QByteArray("9")
+                                                       << firstGaveta + QStringList{QStringLiteral("20 - Gaveta")} + own;
+    QTest::newRow("room for the whole tree") << QByteArray("12") << firstGaveta + firstGaveta + own;
+}
+
+// KORVA_MAX_TREE_NODES below the size of Mesa's tree: the warning the editor shows for
+// the cut tree comes up while the report is produced, and the sheet's items end with it
+// on paper too; a tree that fits prints no such line.
+void FichaTecnicaRelatorioTest::treeCutBySizeGuardPrintsTheScreensMessage()
+{
+    QFETCH(QByteArray, limit);
+    QFETCH(QStringList, items);
+    const bool cut = limit == "9";
+    qputenv("KORVA_MAX_TREE_NODES", limit);
+    const auto unset = qScopeGuard([] { qunsetenv("KORVA_MAX_TREE_NODES"); });
+    RealWindows user;
+    QString warning;
+
+    const PrintRun run = printAsTheUser(user, 10, cut ? &warning : nullptr);
+
+    QVERIFY2(user.faults().isEmpty(), qPrintable(user.faults()));
+    QVERIFY(run.executed);
+    const QString message = QStringLiteral("A árvore de itens chegou ao limite de %1 nós. A expansão dos componentes foi "
+                                           "interrompida e há componentes mostrados sem os seus itens.")
+                                .arg(QString::fromLatin1(limit));
+    QCOMPARE(warning, cut ? message : QString());
+    QCOMPARE(run.document.texts(QStringLiteral("ppDBDescricao")), items);
+    QCOMPARE(run.document.texts(QStringLiteral("ppLabelLimite")), cut ? QStringList{message} : QStringList{});
+    // On paper: the message below the last item line, before the page footer.
+    const QList<PdfPage> pages = PdfText::words(run.pdf);
+    QCOMPARE(pages.size(), 1);
+    const QString page = textLines(pages[0]).join(u' ');
+    QVERIFY2(page.contains(QStringLiteral("1003 - Madeira 3,5 4,25 MT Verde ")
+                           + (cut ? message + u' ' : QString()) + QStringLiteral("Korva - Sistemas Corporativos")),
+             qPrintable(page));
+}
+
+void FichaTecnicaRelatorioTest::quantitiesPrintAsTheTreeWritesThem_data()
+{
+    QTest::addColumn<double>("quantidade");
+    QTest::addColumn<double>("consumoReal");
+    QTest::addColumn<QString>("printed"); // "previsto|real"
+    QTest::newRow("seven decimal places") << 0.1234567 << 2.5 << "0,1234567|2,5";
+    QTest::newRow("fifteen significant digits") << 123.456789012345 << 0.000123 << "123,456789012345|0,000123";
+    QTest::newRow("no thousands separator") << 1234567.25 << 1000.0 << "1234567,25|1000";
+}
+
+// The planned and theoretical consumptions of Madeira, printed digit for digit as the
+// item tree of the editor shows them.
+void FichaTecnicaRelatorioTest::quantitiesPrintAsTheTreeWritesThem()
+{
+    QFETCH(double, quantidade);
+    QFETCH(double, consumoReal);
+    QFETCH(QString, printed);
+    m_fx->run(QStringLiteral("update korva_pcp.ficha_tecnica_item set quantidade = :q, consumo_real = :c "
+                             "where id_ficha_tecnica_item = 105"),
+              {{QStringLiteral("q"), quantidade}, {QStringLiteral("c"), consumoReal}});
+    RealWindows user;
+
+    const PrintRun run = printAsTheUser(user, 10);
+
+    QVERIFY2(user.faults().isEmpty(), qPrintable(user.faults()));
+    const QList<PrintedLine> lines = itemLines(PdfText::words(run.pdf).at(0));
+    QCOMPARE(lines.size(), 12);
+    const PrintedLine &madeira = lines[11];
+    QCOMPARE(madeira.description, QStringLiteral("1003 - Madeira"));
+    QCOMPARE(madeira.quantidade + u'|' + madeira.consumoReal, printed);
+    // The tree the report was built from: its node of the item, cells 2 and 5.
+    const QTreeWidget &tree = *m_list->F_FichaTecnicaDetalhe->TreeList1;
+    const QList<QTreeWidgetItem *> nodes = tree.findItems(QStringLiteral("Madeira"), Qt::MatchExactly, 0);
+    QCOMPARE(nodes.size(), 1);
+    QCOMPARE(nodes[0]->text(1) + u'|' + nodes[0]->text(4), printed);
 }
 
 QTEST_MAIN(FichaTecnicaRelatorioTest)

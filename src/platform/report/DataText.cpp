@@ -27,6 +27,8 @@ QString DataText::textFor(const db::Field &field) const
         const double number = value.toDouble();
         if (m_blankWhenZero && number == 0)
             return QString();
+        if (m_numberText)
+            return m_numberText(number);
         if (!m_displayFormat.isEmpty())
             return db::formatNumber(number, m_displayFormat, QLocale());
         break;

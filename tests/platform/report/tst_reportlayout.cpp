@@ -710,18 +710,26 @@ void ReportLayoutTest::dataTextFormats_data()
     QTest::addColumn<QString>("picture");
     QTest::addColumn<QString>("dateFormat");
     QTest::addColumn<bool>("blankWhenZero");
+    QTest::addColumn<bool>("numberText"); // numbers written by a function of the value
     QTest::addColumn<QString>("expected");
-    QTest::newRow("number with picture") << "AMOUNT" << ",0.00" << "" << false << "1.234,50";
-    QTest::newRow("number without picture") << "AMOUNT" << "" << "" << false << "1234,5";
-    QTest::newRow("zero printed") << "ZERO_AMOUNT" << "0.00" << "" << false << "0,00";
-    QTest::newRow("zero blank") << "ZERO_AMOUNT" << "0.00" << "" << true << "";
-    QTest::newRow("zero blank without picture") << "ZERO_AMOUNT" << "" << "" << true << "";
-    QTest::newRow("blank when zero keeps other numbers") << "AMOUNT" << ",0.00" << "" << true << "1.234,50";
-    QTest::newRow("null number") << "NULL_AMOUNT" << ",0.00" << "" << false << "";
-    QTest::newRow("integer picture") << "ID" << "000" << "" << false << "007";
-    QTest::newRow("date format") << "BORN" << "" << "dd/MM/yyyy" << false << "05/03/2025";
-    QTest::newRow("other date format") << "BORN" << "" << "yyyy-MM" << false << "2025-03";
-    QTest::newRow("text") << "NAME" << "" << "" << false << "Ana";
+    QTest::newRow("number with picture") << "AMOUNT" << ",0.00" << "" << false << false << "1.234,50";
+    QTest::newRow("number without picture") << "AMOUNT" << "" << "" << false << false << "1234,5";
+    QTest::newRow("zero printed") << "ZERO_AMOUNT" << "0.00" << "" << false << false << "0,00";
+    QTest::newRow("zero blank") << "ZERO_AMOUNT" << "0.00" << "" << true << false << "";
+    QTest::newRow("zero blank without picture") << "ZERO_AMOUNT" << "" << "" << true << false << "";
+    QTest::newRow("blank when zero keeps other numbers") << "AMOUNT" << ",0.00" << "" << true << false << "1.234,50";
+    QTest::newRow("null number") << "NULL_AMOUNT" << ",0.00" << "" << false << false << "";
+    QTest::newRow("integer picture") << "ID" << "000" << "" << false << false << "007";
+    QTest::newRow("date format") << "BORN" << "" << "dd/MM/yyyy" << false << false << "05/03/2025";
+    QTest::newRow("other date format") << "BORN" << "" << "yyyy-MM" << false << false << "2025-03";
+    QTest::newRow("text") << "NAME" << "" << "" << false << false << "Ana";
+    QTest::newRow("number text over the picture") << "AMOUNT" << ",0.00" << "" << false << true << "[1234.5]";
+    QTest::newRow("number text of an integer") << "ID" << "000" << "" << false << true << "[7]";
+    QTest::newRow("zero blank before the number text") << "ZERO_AMOUNT" << "" << "" << true << true << "";
+    QTest::newRow("zero through the number text") << "ZERO_AMOUNT" << "" << "" << false << true << "[0]";
+    QTest::newRow("null number beside a number text") << "NULL_AMOUNT" << "" << "" << false << true << "";
+    QTest::newRow("dates keep their format beside a number text") << "BORN" << "" << "dd/MM/yyyy" << false << true
+                                                                  << "05/03/2025";
 }
 
 void ReportLayoutTest::dataTextFormats()
@@ -730,6 +738,7 @@ void ReportLayoutTest::dataTextFormats()
     QFETCH(QString, picture);
     QFETCH(QString, dateFormat);
     QFETCH(bool, blankWhenZero);
+    QFETCH(bool, numberText);
     QFETCH(QString, expected);
     m_data->run(QStringLiteral("create table val (id integer, amount number(12,2), zero_amount number(12,2), null_amount number(12,2),"
                                " born date, name varchar2(20));\n"
@@ -742,6 +751,8 @@ void ReportLayoutTest::dataTextFormats()
     value.setDisplayFormat(picture);
     value.setDateFormat(dateFormat);
     value.setBlankWhenZero(blankWhenZero);
+    if (numberText)
+        value.setNumberText([](double number) { return u'[' + QString::number(number) + u']'; });
 
     const ReportDocument document = ReportLayout::run(report);
 
