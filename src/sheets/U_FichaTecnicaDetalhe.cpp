@@ -16,6 +16,7 @@
 #include "MessageService.h"
 #include "ModuleSession.h"
 #include "PendingEdits.h"
+#include "SheetHeaderRules.h"
 #include "DocumentFileName.h"
 #include "DocumentOpener.h"
 #include "ItemRowReader.h"
@@ -511,9 +512,36 @@ void TF_FichaTecnicaDetalhe::GravaCabecalho()
 
 void TF_FichaTecnicaDetalhe::Grava()
 {
+    if (sheetBeingEdited())
+        checkHeader();
     TF_DetailGrid5::Grava();
     // Reached only once the save is committed: a failed save keeps the mark for the retry.
     m_list.FAlterouImagem = false;
+}
+
+// A refused header is not saved: the user is told why and sent to the field.
+void TF_FichaTecnicaDetalhe::checkHeader()
+{
+    korva::db::Query &sheet = m_list.MainTable;
+    SheetHeaderRules::fillBlankCode(sheet);
+    const std::optional<SheetHeaderRefusal> refused = SheetHeaderRules::check(sheet);
+    if (!refused)
+        return;
+    korva::ui::UiServices::current().messages().error(refused->message);
+    headerControl(refused->field)->setFocus();
+    throw korva::ui::Abort();
+}
+
+QWidget *TF_FichaTecnicaDetalhe::headerControl(const QString &field) const
+{
+    if (field == QLatin1String("TIPO")) {
+        const int chosen = DBRadioGroupTipo->itemIndex();
+        return DBRadioGroupTipo->button(chosen < 0 ? 0 : chosen);
+    }
+    for (korva::ui::DbEdit *edit : {DBEditCodigo, DBEditDescricao, DBEditUnidade, DBEditFator})
+        if (edit->fieldName() == field)
+            return edit;
+    return DBEditCodigo;
 }
 
 void TF_FichaTecnicaDetalhe::b_PesquisaUnidadeClick()
