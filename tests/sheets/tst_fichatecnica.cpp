@@ -86,8 +86,8 @@ private:
     // Opens the editor through "Novo" (row 0) or "Altera" on that row of the list; the
     // user's part runs inside its modal loop and closes it.
     void inEditor(int row, const EditorAction &action);
-    // The sheets 10 to 10 + count - 1, each with an item of component 2.
-    void addUsersOfSheet2(int count);
+    void openListOnSheet2UsedBy(int users);
+    static void sheet2UserRows();
     QString sheets();
     QString column(const QString &field) const;
     QStringList errors() const;
@@ -140,13 +140,28 @@ void FichaTecnicaTest::inEditor(int row, const EditorAction &action)
     QVERIFY2(m_fx->ui().modal().failures().isEmpty(), qPrintable(m_fx->ui().modal().failures().join(u'\n')));
 }
 
-void FichaTecnicaTest::addUsersOfSheet2(int count)
+// Sheet 1 and the sheets 10, 11, ... use sheet 2 as a component; the list shows sheet 2.
+void FichaTecnicaTest::openListOnSheet2UsedBy(int users)
 {
-    for (int i = 0; i < count; ++i) {
+    m_fx->addItem(11, 1, QStringLiteral("C"), QVariant(), QVariant(), 2.0);
+    for (int i = 0; i < users - 1; ++i) {
         const double sheet = 10 + i;
         m_fx->addSheet(sheet, QStringLiteral("P"), QStringLiteral("Banco %1").arg(sheet), QStringLiteral("PC"), 1);
         m_fx->addItem(100 + i, sheet, QStringLiteral("C"), QVariant(), QVariant(), 2.0);
     }
+    m_list = openList();
+    m_list->MainTable.locate(QStringLiteral("ID_FICHA_TECNICA"), 2.0);
+}
+
+// The users of sheet 2 and how a message names them: a few, then "...".
+void FichaTecnicaTest::sheet2UserRows()
+{
+    QTest::addColumn<int>("users");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("one sheet") << 1 << QStringLiteral("1 - Mesa");
+    QTest::newRow("five sheets") << 5 << QStringLiteral("1 - Mesa, 10 - Banco 10, 11 - Banco 11, 12 - Banco 12, 13 - Banco 13");
+    QTest::newRow("six sheets")
+        << 6 << QStringLiteral("1 - Mesa, 10 - Banco 10, 11 - Banco 11, 12 - Banco 12, 13 - Banco 13, ...");
 }
 
 // The three sheets of the fixture as stored: "id|code|type|description|unit;...".
@@ -289,11 +304,7 @@ void FichaTecnicaTest::deleteAsksAndCascades()
 
 void FichaTecnicaTest::deleteOfAUsedSheetNamesItsUsers_data()
 {
-    QTest::addColumn<int>("users");
-    QTest::addColumn<QString>("named");
-    QTest::newRow("one sheet") << 1 << QStringLiteral("1 - Mesa");
-    QTest::newRow("more than are named")
-        << 7 << QStringLiteral("1 - Mesa, 10 - Banco 10, 11 - Banco 11, 12 - Banco 12, 13 - Banco 13, ...");
+    sheet2UserRows();
 }
 
 // Sheet 2 is a component of others: the user is told which, and nothing is asked or deleted.
@@ -301,11 +312,8 @@ void FichaTecnicaTest::deleteOfAUsedSheetNamesItsUsers()
 {
     QFETCH(int, users);
     QFETCH(QString, named);
-    m_fx->addItem(11, 1, QStringLiteral("C"), QVariant(), QVariant(), 2.0);
-    addUsersOfSheet2(users - 1);
+    openListOnSheet2UsedBy(users);
     const QString before = m_fx->snapshot();
-    m_list = openList();
-    m_list->MainTable.locate(QStringLiteral("ID_FICHA_TECNICA"), 2.0);
     QTest::mouseClick(m_list->B_Exclui, Qt::LeftButton);
     QCOMPARE(m_fx->ui().messages().texts(),
              QStringList{QStringLiteral("Ficha técnica usada como componente por %1. Exclusão não permitida!").arg(named)});
@@ -437,12 +445,7 @@ void FichaTecnicaTest::blankCodeTakesTheKey()
 
 void FichaTecnicaTest::usedComponentStaysAComponent_data()
 {
-    QTest::addColumn<int>("users");
-    QTest::addColumn<QString>("named");
-    QTest::newRow("one sheet") << 1 << QStringLiteral("1 - Mesa");
-    QTest::newRow("five sheets") << 5 << QStringLiteral("1 - Mesa, 10 - Banco 10, 11 - Banco 11, 12 - Banco 12, 13 - Banco 13");
-    QTest::newRow("six sheets")
-        << 6 << QStringLiteral("1 - Mesa, 10 - Banco 10, 11 - Banco 11, 12 - Banco 12, 13 - Banco 13, ...");
+    sheet2UserRows();
 }
 
 // Sheet 2, a component of other sheets, does not become a finished product: the
@@ -451,11 +454,8 @@ void FichaTecnicaTest::usedComponentStaysAComponent()
 {
     QFETCH(int, users);
     QFETCH(QString, named);
-    m_fx->addItem(11, 1, QStringLiteral("C"), QVariant(), QVariant(), 2.0);
-    addUsersOfSheet2(users - 1);
+    openListOnSheet2UsedBy(users);
     const QString before = m_fx->snapshot();
-    m_list = openList();
-    m_list->MainTable.locate(QStringLiteral("ID_FICHA_TECNICA"), 2.0);
     QWidget *focused = nullptr;
     QRadioButton *produto = nullptr;
     inEditor(-1, [&](TF_FichaTecnicaDetalhe &editor) {
