@@ -130,6 +130,18 @@ QStringList UpdMainTableDeleteSql()
                   "  ID_FICHA_TECNICA = :OLD_ID_FICHA_TECNICA"});
 }
 
+// The sheets that name a sheet as a component, each once, by code.
+QStringList SheetUsersSql()
+{
+    return lines({"select /*PRG#7206*/ distinct f.id_ficha_tecnica, f.codigo_ficha_tecnica, f.descricao",
+                  "  from korva_pcp.ficha_tecnica f,",
+                  "       korva_pcp.ficha_tecnica_item i",
+                  " where i.id_ficha_tecnica            = f.id_ficha_tecnica",
+                  "   and i.id_ficha_tecnica_componente = :id_ficha_tecnica",
+                  "   and f.id_ficha_tecnica           <> :id_ficha_tecnica",
+                  " order by f.codigo_ficha_tecnica, f.id_ficha_tecnica"});
+}
+
 // ---- sheet editor
 
 // Q_Item: the item view of one sheet.
@@ -210,6 +222,23 @@ QString SheetUnitLookupSql()
 {
     return QString::fromUtf8(
         "SELECT /*PRG#7207*/ codigo_unidade_medida \"Código\", descricao \"Descrição\" FROM korva_mat.unidade_medida ");
+}
+
+// Header save: the first other sheet that has the code.
+QStringList SheetCodeInUseSql()
+{
+    return lines({"select /*PRG#7207*/ id_ficha_tecnica, codigo_ficha_tecnica, descricao",
+                  "  from korva_pcp.ficha_tecnica",
+                  " where codigo_ficha_tecnica = :codigo_ficha_tecnica",
+                  "   and id_ficha_tecnica    <> :id_ficha_tecnica",
+                  " order by id_ficha_tecnica"});
+}
+
+// Header save: is the unit one of the units?
+QStringList UnitCountSql()
+{
+    return lines({"select /*PRG#7207*/ count(1) quantidade from korva_mat.unidade_medida",
+                  " where codigo_unidade_medida = :codigo_unidade_medida"});
 }
 
 // Update object of Q_Item.
@@ -515,6 +544,13 @@ QString ProcessLookupSql()
     return QString::fromUtf8("SELECT id_processo \"Código\", descricao \"Descrição\" FROM korva_pcp.processo ");
 }
 
+// Process editor save: is the process one of the processes?
+QStringList ProcessCountSql()
+{
+    return lines({"select /*PRG#7207*/ count(1) quantidade from korva_pcp.processo",
+                  " where id_processo = :id_processo"});
+}
+
 // Item editor: materials offered as substitutes of an item.
 QString SubstituteLookupSql(double itemId, std::optional<double> ownMaterial)
 {
@@ -631,6 +667,13 @@ QStringList CopyOriginIdSql()
 {
     return lines({"select /*PRG#7218*/ id_ficha_tecnica from korva_pcp.ficha_tecnica ",
                   " where codigo_ficha_tecnica = :codigo_ficha_tecnica "});
+}
+
+// Copy dialog: the sheet the list had selected, by its key.
+QStringList CopyOriginByKeySql()
+{
+    return lines({"select /*PRG#7218*/ id_ficha_tecnica, codigo_ficha_tecnica, descricao from korva_pcp.ficha_tecnica ",
+                  " where id_ficha_tecnica = :id_ficha_tecnica "});
 }
 
 // Copy dialog: the copy itself.

@@ -15,6 +15,8 @@ QStringList MainTableSql();
 QStringList UpdMainTableModifySql();
 QStringList UpdMainTableInsertSql();
 QStringList UpdMainTableDeleteSql();
+// The sheets other than :id_ficha_tecnica that use it as a component (delete, type change).
+QStringList SheetUsersSql();
 
 // ---- sheet editor (TF_FichaTecnicaDetalhe)
 QStringList QItemSql();     // the item view
@@ -22,6 +24,9 @@ QStringList QProcessoSql();
 QStringList QUnidadeSql();
 QStringList NextProcessOrderSql(); // ORDEM of a new Q_Processo row
 QString SheetUnitLookupSql();      // header unit and units-grid lookups
+// Header save: another sheet with the same code; the unit among the units.
+QStringList SheetCodeInUseSql();
+QStringList UnitCountSql();
 
 // Update objects of Q_Item, Q_Unidade and Q_Processo.
 QStringList UpdItemInsertSql();
@@ -67,6 +72,7 @@ QString ComponentLookupSql(double ownSheetId);
 QString ComponentUnitLookupSql(double componentId);
 QString ItemUnitLookupSql();
 QString ProcessLookupSql(); // item editor and process editor
+QStringList ProcessCountSql(); // process editor save: the process among the processes
 // Materials not yet substitutes of the item, without the item's own material.
 QString SubstituteLookupSql(double itemId, std::optional<double> ownMaterial);
 
@@ -88,6 +94,7 @@ QString ComponentsOfSheetsSql(const QStringList &bindNames);
 // ---- copy dialog (TF_FichaTecnicaCopiar)
 QString CopyOriginLookupSql();
 QStringList CopyOriginIdSql();
+QStringList CopyOriginByKeySql(); // the sheet the list had selected
 QStringList CopySheetSql();
 
 // ---- batch replacement (TF_FichaTecnicaManutencao)

@@ -1,5 +1,6 @@
 #include "U_FichaTecnica.h"
 
+#include "Abort.h"
 #include "Band.h"
 #include "BusyCursor.h"
 #include "DataSource.h"
@@ -19,6 +20,7 @@
 #include "PacedProgress.h"
 #include "SelectionMarks.h"
 #include "SheetStatements.h"
+#include "SheetUsers.h"
 #include "SpeedButton.h"
 #include "StandardIcons.h"
 #include "TextItem.h"
@@ -237,7 +239,23 @@ void TF_FichaTecnica::B_AlteraClick()
 void TF_FichaTecnica::B_ExcluiClick()
 {
     TF_EntryGrid5::B_ExcluiClick();
+    recusaExclusaoDeComponente();
     F_FichaTecnicaDetalhe->ExcluiRegistro(MainTable, true, TF_FichaTecnicaDetalhe::mrNone);
+}
+
+// A sheet that others use as a component stays; the user learns which sheets use it.
+void TF_FichaTecnica::recusaExclusaoDeComponente()
+{
+    if (!MainTable.isActive() || MainTable.isEmpty())
+        return;
+    const SheetUsers users =
+        SheetUsers::of(*MainTable.database(), MainTable.fieldByName(QStringLiteral("ID_FICHA_TECNICA")).asFloat());
+    if (users.isEmpty())
+        return;
+    korva::ui::UiServices::current().messages().error(
+        QStringLiteral("Ficha técnica usada como componente por %1. Exclusão não permitida!").arg(users.text()));
+    DBTVFichaTecnica->setFocus();
+    throw korva::ui::Abort();
 }
 
 void TF_FichaTecnica::B_PrintClick()

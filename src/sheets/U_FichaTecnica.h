@@ -104,6 +104,7 @@ private:
     int marcarParaImpressao();
     int insereFichasMarcadas();
     void preparaFicha();
+    void recusaExclusaoDeComponente();
 
     // The items of the sheet prepared last, and which sheet the opening of the main
     // data prepared before its detail band prints.

@@ -133,6 +133,21 @@ bool TF_FichaTecnicaCopiar::eventFilter(QObject *watched, QEvent *event)
     return TFilter5::eventFilter(watched, event);
 }
 
+void TF_FichaTecnicaCopiar::setOrigem(double idFichaTecnica, const QString &codigo, const QString &descricao)
+{
+    m_idSelecionada = idFichaTecnica;
+    m_codigoSelecionado = codigo;
+    EdFichaOrigem->setText(codigo);
+    lbDescricaoFicha->setText(descricao);
+}
+
+std::optional<double> TF_FichaTecnicaCopiar::chaveSelecionada() const
+{
+    if (m_idSelecionada && EdFichaOrigem->text().trimmed() == m_codigoSelecionado.trimmed())
+        return m_idSelecionada;
+    return std::nullopt;
+}
+
 void TF_FichaTecnicaCopiar::b_fichaClick()
 {
     EdFichaOrigem->setFocus();
@@ -153,6 +168,12 @@ void TF_FichaTecnicaCopiar::EdFichaOrigemKeyDown(int &key, Qt::KeyboardModifiers
 
 void TF_FichaTecnicaCopiar::EdFichaOrigemExit()
 {
+    if (const std::optional<double> selected = chaveSelecionada()) {
+        QString descricao;
+        idPorChave(*selected, &descricao);
+        lbDescricaoFicha->setText(descricao);
+        return;
+    }
     if (!couldBeCode(EdFichaOrigem->text())) {
         lbDescricaoFicha->clear();
         return;
@@ -176,19 +197,45 @@ void TF_FichaTecnicaCopiar::SpeedButton2Click()
 
 double TF_FichaTecnicaCopiar::idFichaOrigem()
 {
+    const std::optional<double> selected = chaveSelecionada();
+    const std::optional<double> id = selected ? idPorChave(*selected) : idPorCodigo();
+    if (!id) {
+        messages().error(QStringLiteral("Ficha técnica inválida !"));
+        EdFichaOrigem->setFocus();
+        throw ui::Abort();
+    }
+    return *id;
+}
+
+std::optional<double> TF_FichaTecnicaCopiar::idPorCodigo() const
+{
+    if (!couldBeCode(EdFichaOrigem->text()))
+        return std::nullopt;
     korva::db::Query query(&korva::forms::ModuleSession::requireDatabase());
     query.setSql(CopyOriginIdSql());
     korva::db::Param &codigo = query.paramByName(QStringLiteral("codigo_ficha_tecnica"));
     codigo.value = EdFichaOrigem->text();
     codigo.kind = korva::db::FieldKind::Text;
-    if (couldBeCode(EdFichaOrigem->text()))
-        query.open();
-    if (!query.isActive() || query.isEmpty()) {
-        messages().error(QStringLiteral("Ficha técnica inválida !"));
-        EdFichaOrigem->setFocus();
-        throw ui::Abort();
-    }
+    query.open();
+    if (query.isEmpty())
+        return std::nullopt;
     return query.fieldByName(QStringLiteral("id_ficha_tecnica")).asFloat();
+}
+
+// The sheet may have gone since the list was read.
+std::optional<double> TF_FichaTecnicaCopiar::idPorChave(double id, QString *descricao) const
+{
+    korva::db::Query query(&korva::forms::ModuleSession::requireDatabase());
+    query.setSql(CopyOriginByKeySql());
+    korva::db::Param &chave = query.paramByName(QStringLiteral("id_ficha_tecnica"));
+    chave.value = id;
+    chave.kind = korva::db::FieldKind::Number;
+    query.open();
+    if (query.isEmpty())
+        return std::nullopt;
+    if (descricao)
+        *descricao = query.fieldByName(QStringLiteral("descricao")).asString();
+    return id;
 }
 
 void TF_FichaTecnicaCopiar::checkDescription()
@@ -217,10 +264,10 @@ void TF_FichaTecnicaCopiar::copy(double idOrigem)
 bool copiarFichaTecnica(QWidget *owner, korva::db::Query &mainTable)
 {
     auto window = std::make_unique<TF_FichaTecnicaCopiar>(owner);
-    if (mainTable.isActive() && !mainTable.isEmpty()) {
-        window->EdFichaOrigem->setText(mainTable.fieldByName(QStringLiteral("CODIGO_FICHA_TECNICA")).asString());
-        window->lbDescricaoFicha->setText(mainTable.fieldByName(QStringLiteral("DESCRICAO")).asString());
-    }
+    if (mainTable.isActive() && !mainTable.isEmpty())
+        window->setOrigem(mainTable.fieldByName(QStringLiteral("ID_FICHA_TECNICA")).asFloat(),
+                          mainTable.fieldByName(QStringLiteral("CODIGO_FICHA_TECNICA")).asString(),
+                          mainTable.fieldByName(QStringLiteral("DESCRICAO")).asString());
     if (ui::UiServices::current().modal().exec(*window) != QDialog::Accepted)
         return false;
     messages().information(TF_FichaTecnicaCopiar::CopiaEfetuada);

@@ -2,6 +2,9 @@
 
 #include "C_Filter5.h"
 
+#include <QString>
+#include <optional>
+
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -29,6 +32,11 @@ public:
     QLabel *Label2 = nullptr;
     QLineEdit *EdDescricaoNovaFicha = nullptr;
 
+    // The origin as the list hands it over: the sheet the user selected there. While
+    // the origin field keeps that sheet's code, the copy is of that very sheet, also
+    // where an older sheet shares its code.
+    void setOrigem(double idFichaTecnica, const QString &codigo, const QString &descricao);
+
     virtual void b_fichaClick();
     virtual void EdFichaOrigemKeyDown(int &key, Qt::KeyboardModifiers shift);
     virtual void EdFichaOrigemExit();
@@ -41,10 +49,17 @@ protected:
 
 private:
     void buildControls();
-    // The id of the origin sheet by its code; refuses an unknown code.
+    // The id of the origin sheet; refuses an unknown code.
     double idFichaOrigem();
+    // The selected sheet's key while the field shows its code.
+    std::optional<double> chaveSelecionada() const;
+    std::optional<double> idPorCodigo() const;
+    std::optional<double> idPorChave(double id, QString *descricao = nullptr) const;
     void checkDescription();
     void copy(double idOrigem);
+
+    std::optional<double> m_idSelecionada;
+    QString m_codigoSelecionado;
 };
 
 // What the sheet list's "&Copiar" does: the copy window, owned by the list, opens on

@@ -17,6 +17,7 @@
 #include "ModuleSession.h"
 #include "PendingEdits.h"
 #include "DocumentFile.h"
+#include "SheetHeaderRules.h"
 #include "DocumentFileName.h"
 #include "DocumentLimit.h"
 #include "DocumentOpener.h"
@@ -515,6 +516,8 @@ void TF_FichaTecnicaDetalhe::GravaCabecalho()
 
 void TF_FichaTecnicaDetalhe::Grava()
 {
+    if (sheetBeingEdited())
+        checkHeader();
     // Read before the transaction starts: a slow address or a large file never keeps
     // it open. A document that cannot be read stops the save here.
     m_documentToStore = m_list.LeDocumento();
@@ -522,6 +525,31 @@ void TF_FichaTecnicaDetalhe::Grava()
     TF_DetailGrid5::Grava();
     // Reached only once the save is committed: a failed save keeps the mark for the retry.
     m_list.FAlterouImagem = false;
+}
+
+// A refused header is not saved: the user is told why and sent to the field.
+void TF_FichaTecnicaDetalhe::checkHeader()
+{
+    korva::db::Query &sheet = m_list.MainTable;
+    SheetHeaderRules::fillBlankCode(sheet);
+    const std::optional<SheetHeaderRefusal> refused = SheetHeaderRules::check(sheet);
+    if (!refused)
+        return;
+    korva::ui::UiServices::current().messages().error(refused->message);
+    headerControl(refused->field)->setFocus();
+    throw korva::ui::Abort();
+}
+
+QWidget *TF_FichaTecnicaDetalhe::headerControl(const QString &field) const
+{
+    if (field == QLatin1String("TIPO")) {
+        const int chosen = DBRadioGroupTipo->itemIndex();
+        return DBRadioGroupTipo->button(chosen < 0 ? 0 : chosen);
+    }
+    for (korva::ui::DbEdit *edit : {DBEditCodigo, DBEditDescricao, DBEditUnidade, DBEditFator})
+        if (edit->fieldName() == field)
+            return edit;
+    return DBEditCodigo;
 }
 
 void TF_FichaTecnicaDetalhe::b_PesquisaUnidadeClick()

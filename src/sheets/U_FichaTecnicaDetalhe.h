@@ -157,6 +157,8 @@ private:
     void prepareQueries();
     void reopenDetails();
     void showDocumentName();
+    void checkHeader();
+    QWidget *headerControl(const QString &field) const;
     void fillUnitDescription();
     void writeUnits();
     bool sheetBeingEdited() const;

@@ -1,13 +1,18 @@
 #include "U_FichaTecnicaDetalheProcesso.h"
 
+#include "Abort.h"
 #include "C_PesquisaGlobal5.h"
+#include "Cursor.h"
+#include "Database.h"
 #include "DbCheckBox.h"
 #include "DbEdit.h"
 #include "HandlerGuard.h"
+#include "MessageService.h"
 #include "Query.h"
 #include "SheetStatements.h"
 #include "U_FichaTecnicaDetalhe.h"
 #include "U_KORVA.h"
+#include "UiServices.h"
 #include "WidgetKeyAction.h"
 
 #include <QFormLayout>
@@ -94,6 +99,32 @@ void TF_FichaTecnicaDetalheProcesso::FormCreate()
 {
     TF_DetailGrid5::FormCreate();
     FirstTabField = DBEdit1;
+}
+
+void TF_FichaTecnicaDetalheProcesso::Grava()
+{
+    korva::db::Query &table = *MainTable;
+    if (table.state() != korva::db::Query::State::Browse) {
+        const korva::db::Field &process = table.fieldByName(QStringLiteral("ID_PROCESSO"));
+        QString refused;
+        if (process.isNull())
+            refused = QStringLiteral("É necessário informar o processo!");
+        else if (!processExists(process.value()))
+            refused = QStringLiteral("Processo não encontrado!");
+        if (!refused.isEmpty()) {
+            korva::ui::UiServices::current().messages().error(refused);
+            DBEdit1->setFocus();
+            throw korva::ui::Abort();
+        }
+    }
+    TF_DetailGrid5::Grava();
+}
+
+bool TF_FichaTecnicaDetalheProcesso::processExists(const QVariant &process) const
+{
+    const auto count = MainTable->database()->openQuery(ProcessCountSql().join(u'\n'),
+                                                         {{QStringLiteral("id_processo"), process}});
+    return count->next() && count->value(0).toDouble() > 0;
 }
 
 void TF_FichaTecnicaDetalheProcesso::b_PesquisaProcessoClick()

@@ -32,10 +32,16 @@ public:
     korva::ui::DbCheckBox *DBCheckBoxExibirMateriaPrima = nullptr;
 
     void FormCreate() override;
+    // Refuses a row without a process, or with one that is no process: the sheet's
+    // grid, which joins the processes, would not show it.
+    void Grava() override;
 
     virtual void b_PesquisaProcessoClick();
     // Shows the description of the process typed in the process field.
     virtual void DBEdit1Exit();
+
+private:
+    bool processExists(const QVariant &process) const;
 };
 
 } // namespace korva::sheets

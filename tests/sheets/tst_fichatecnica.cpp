@@ -2,11 +2,13 @@
 // marks, the tool bar in three languages, the actions with no rows. The report that
 // "Imprime" starts has tests of its own (tst_fichatecnicarelatorio).
 #include "Database.h"
+#include "ClickChoice.h"
 #include "DbEdit.h"
 #include "DbGrid.h"
 #include "DbRadioGroup.h"
 #include "FaultPlan.h"
 #include "Query.h"
+#include "LiveWindows.h"
 #include "ScriptedMessageService.h"
 #include "ScriptedModalService.h"
 #include "SelectionMarks.h"
@@ -14,11 +16,13 @@
 #include "ShowActive.h"
 #include "TestEngine.h"
 #include "ToolBarButtons.h"
+#include "TypeOver.h"
 #include "U_Datamodule_Library.h"
 #include "U_FichaTecnica.h"
 #include "U_FichaTecnicaDetalhe.h"
 #include "SkipOrFail.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QProgressBar>
 #include <QRegularExpression>
@@ -45,7 +49,17 @@ private slots:
     void changeSavesTheHeader();
     void deleteAsksAndCascades_data();
     void deleteAsksAndCascades();
-    void refusedDeleteKeepsTheRow();
+    void deleteOfAUsedSheetNamesItsUsers_data();
+    void deleteOfAUsedSheetNamesItsUsers();
+    void deleteOfAUsedSheetThroughRealWindows();
+    void headerRefusals_data();
+    void headerRefusals();
+    void codeInUseThroughRealWindows();
+    void blankCodeTakesTheKey_data();
+    void blankCodeTakesTheKey();
+    void usedComponentStaysAComponent_data();
+    void usedComponentStaysAComponent();
+    void typeChangeThroughRealWindows();
     void injectedFailureAtEachStatementOfTheDelete();
     void marks_data();
     void marks();
@@ -67,7 +81,14 @@ private slots:
     void longWorkRunsUnderTheBusyCursor();
 
 private:
+    using EditorAction = std::function<void(TF_FichaTecnicaDetalhe &)>;
     std::unique_ptr<TF_FichaTecnica> openList();
+    // Opens the editor through "Novo" (row 0) or "Altera" on that row of the list; the
+    // user's part runs inside its modal loop and closes it.
+    void inEditor(int row, const EditorAction &action);
+    void openListOnSheet2UsedBy(int users);
+    static void sheet2UserRows();
+    QString sheets();
     QString column(const QString &field) const;
     QStringList errors() const;
 
@@ -100,6 +121,55 @@ std::unique_ptr<TF_FichaTecnica> FichaTecnicaTest::openList()
     list->DBTVFichaTecnica->setSelectedIndex(0);
     list->CliqueTituloCxGrid(list->DBTVFichaTecnica, 0);
     return list;
+}
+
+void FichaTecnicaTest::inEditor(int row, const EditorAction &action)
+{
+    m_fx->ui().modal().runModal([=](QDialog &dialog) {
+        auto &editor = static_cast<TF_FichaTecnicaDetalhe &>(dialog);
+        showActive(editor);
+        action(editor);
+    });
+    if (row == 0) {
+        QTest::mouseClick(m_list->B_Novo, Qt::LeftButton);
+    } else {
+        if (row > 0)
+            m_list->MainTable.moveTo(row);
+        QTest::mouseClick(m_list->B_Altera, Qt::LeftButton);
+    }
+    QVERIFY2(m_fx->ui().modal().failures().isEmpty(), qPrintable(m_fx->ui().modal().failures().join(u'\n')));
+}
+
+// Sheet 1 and the sheets 10, 11, ... use sheet 2 as a component; the list shows sheet 2.
+void FichaTecnicaTest::openListOnSheet2UsedBy(int users)
+{
+    m_fx->addItem(11, 1, QStringLiteral("C"), QVariant(), QVariant(), 2.0);
+    for (int i = 0; i < users - 1; ++i) {
+        const double sheet = 10 + i;
+        m_fx->addSheet(sheet, QStringLiteral("P"), QStringLiteral("Banco %1").arg(sheet), QStringLiteral("PC"), 1);
+        m_fx->addItem(100 + i, sheet, QStringLiteral("C"), QVariant(), QVariant(), 2.0);
+    }
+    m_list = openList();
+    m_list->MainTable.locate(QStringLiteral("ID_FICHA_TECNICA"), 2.0);
+}
+
+// The users of sheet 2 and how a message names them: a few, then "...".
+void FichaTecnicaTest::sheet2UserRows()
+{
+    QTest::addColumn<int>("users");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("one sheet") << 1 << QStringLiteral("1 - Mesa");
+    QTest::newRow("five sheets") << 5 << QStringLiteral("1 - Mesa, 10 - Banco 10, 11 - Banco 11, 12 - Banco 12, 13 - Banco 13");
+    QTest::newRow("six sheets")
+        << 6 << QStringLiteral("1 - Mesa, 10 - Banco 10, 11 - Banco 11, 12 - Banco 12, 13 - Banco 13, ...");
+}
+
+// The three sheets of the fixture as stored: "id|code|type|description|unit;...".
+QString FichaTecnicaTest::sheets()
+{
+    return m_fx->rows(QStringLiteral("select id_ficha_tecnica, codigo_ficha_tecnica, tipo, descricao, codigo_unidade_medida "
+                                     "from korva_pcp.ficha_tecnica where id_ficha_tecnica <= 3 order by id_ficha_tecnica"),
+                      QStringLiteral("id_ficha_tecnica|codigo_ficha_tecnica|tipo|descricao|codigo_unidade_medida"));
 }
 
 // One field of every row of the list, in list order.
@@ -232,21 +302,201 @@ void FichaTecnicaTest::deleteAsksAndCascades()
              QStringLiteral("1;2"));
 }
 
-// Sheet 2 is a component of sheet 1: the database refuses to delete it.
-void FichaTecnicaTest::refusedDeleteKeepsTheRow()
+void FichaTecnicaTest::deleteOfAUsedSheetNamesItsUsers_data()
 {
-    m_fx->addItem(11, 1, QStringLiteral("C"), QVariant(), QVariant(), 2.0);
+    sheet2UserRows();
+}
+
+// Sheet 2 is a component of others: the user is told which, and nothing is asked or deleted.
+void FichaTecnicaTest::deleteOfAUsedSheetNamesItsUsers()
+{
+    QFETCH(int, users);
+    QFETCH(QString, named);
+    openListOnSheet2UsedBy(users);
     const QString before = m_fx->snapshot();
-    m_list = openList();
-    m_list->MainTable.moveTo(2);
-    m_fx->ui().messages().scriptAnswer(MessageAnswer::Yes);
     QTest::mouseClick(m_list->B_Exclui, Qt::LeftButton);
+    QCOMPARE(m_fx->ui().messages().texts(),
+             QStringList{QStringLiteral("Ficha técnica usada como componente por %1. Exclusão não permitida!").arg(named)});
     QCOMPARE(errors().size(), 1);
     QCOMPARE(m_fx->snapshot(), before);
-    QCOMPARE(column(QStringLiteral("ID_FICHA_TECNICA")), QStringLiteral("1,2,3"));
+    QCOMPARE(m_list->MainTable.recordCount(), 3 + users - 1);
     QCOMPARE(m_list->MainTable.fieldByName(QStringLiteral("ID_FICHA_TECNICA")).asFloat(), 2.0);
     QVERIFY(!m_list->MainTable.updatesPending());
     QVERIFY(!m_fx->db().inTransaction());
+}
+
+void FichaTecnicaTest::deleteOfAUsedSheetThroughRealWindows()
+{
+    m_fx->addItem(11, 3, QStringLiteral("C"), QVariant(), QVariant(), 2.0);
+    const QString before = m_fx->snapshot();
+    m_list = openList();
+    m_list->MainTable.locate(QStringLiteral("ID_FICHA_TECNICA"), 2.0);
+    LiveWindows windows;
+    windows.answer(QStringLiteral("OK"));
+    QTest::mouseClick(m_list->B_Exclui, Qt::LeftButton);
+    QCOMPARE(windows.faults().join(u'\n'), QString());
+    QCOMPARE(windows.pending(), 0);
+    QCOMPARE(windows.messages(),
+             QStringList{QStringLiteral("Ficha técnica usada como componente por 3 - Cadeira. Exclusão não permitida!")});
+    QCOMPARE(m_fx->snapshot(), before);
+    QCOMPARE(column(QStringLiteral("ID_FICHA_TECNICA")), QStringLiteral("1,2,3"));
+}
+
+void FichaTecnicaTest::headerRefusals_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focus");
+    const QString inUse = QStringLiteral("Código já utilizado pela ficha técnica %1!");
+    const QString noDescription = QStringLiteral("É necessário informar a descrição da ficha técnica!");
+    const QString noUnit = QStringLiteral("Unidade de medida não encontrada!");
+    QTest::newRow("code of another sheet") << 3 << "DBEditCodigo" << "2" << inUse.arg(QStringLiteral("2 - Tampo")) << "DBEditCodigo";
+    QTest::newRow("new sheet, code of another") << 0 << "DBEditCodigo" << "1" << inUse.arg(QStringLiteral("1 - Mesa")) << "DBEditCodigo";
+    QTest::newRow("description deleted") << 1 << "DBEditDescricao" << "" << noDescription << "DBEditDescricao";
+    QTest::newRow("description of blanks") << 1 << "DBEditDescricao" << "   " << noDescription << "DBEditDescricao";
+    QTest::newRow("new sheet, no description") << 0 << "DBEditUnidade" << "PC" << noDescription << "DBEditDescricao";
+    QTest::newRow("unit that is none") << 2 << "DBEditUnidade" << "KGX" << noUnit << "DBEditUnidade";
+    QTest::newRow("unit of a blank") << 2 << "DBEditUnidade" << " " << noUnit << "DBEditUnidade";
+}
+
+// The save is refused with a message, the focus goes to the field, the editor stays
+// open; leaving it without saving writes nothing.
+void FichaTecnicaTest::headerRefusals()
+{
+    QFETCH(int, row);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+    const QString before = m_fx->snapshot();
+    m_list = openList();
+    QString focused;
+    bool open = false;
+    inEditor(row, [&](TF_FichaTecnicaDetalhe &editor) {
+        typeOver(*editor.findChild<DbEdit *>(field), typed);
+        QTest::mouseClick(editor.B_Grava, Qt::LeftButton);
+        focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        open = editor.isVisible();
+        m_fx->ui().messages().scriptAnswer(MessageAnswer::No);
+        QTest::mouseClick(editor.B_Sair, Qt::LeftButton);
+    });
+    QCOMPARE(m_fx->ui().messages().texts(),
+             (QStringList{message, QStringLiteral("Dados alterados. Deseja gravar o registro?")}));
+    QCOMPARE(focused, focus);
+    QVERIFY(open);
+    QCOMPARE(m_fx->snapshot(), before);
+    QCOMPARE(column(QStringLiteral("ID_FICHA_TECNICA")), QStringLiteral("1,2,3"));
+    QVERIFY(!m_fx->db().inTransaction());
+}
+
+void FichaTecnicaTest::codeInUseThroughRealWindows()
+{
+    m_list = openList();
+    m_list->MainTable.locate(QStringLiteral("ID_FICHA_TECNICA"), 3.0);
+    LiveWindows windows;
+    QString focused;
+    windows.expect(QStringLiteral("F_FichaTecnicaDetalhe"), [&](QDialog &dialog) {
+        auto &editor = static_cast<TF_FichaTecnicaDetalhe &>(dialog);
+        typeOver(*editor.DBEditCodigo, QStringLiteral("1"));
+        windows.answer(QStringLiteral("OK"));
+        QTest::mouseClick(editor.B_Grava, Qt::LeftButton);
+        // The window's focus, where the keys go once it is active again.
+        focused = editor.focusWidget() ? editor.focusWidget()->objectName() : QString();
+        // The user puts a free code and saves.
+        typeOver(*editor.DBEditCodigo, QStringLiteral("33"));
+        QTest::mouseClick(editor.B_Grava, Qt::LeftButton);
+    });
+    QTest::mouseClick(m_list->B_Altera, Qt::LeftButton);
+    QCOMPARE(windows.faults().join(u'\n'), QString());
+    QCOMPARE(windows.pending(), 0);
+    QCOMPARE(windows.messages(), QStringList{QStringLiteral("Código já utilizado pela ficha técnica 1 - Mesa!")});
+    QCOMPARE(focused, QStringLiteral("DBEditCodigo"));
+    QCOMPARE(sheets(), QStringLiteral("1|1|P|Mesa|PC;2|2|C|Tampo|UN;3|33|P|Cadeira|PC"));
+}
+
+void FichaTecnicaTest::blankCodeTakesTheKey_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::newRow("a sheet of the list") << 3;
+    QTest::newRow("a new sheet") << 0;
+}
+
+void FichaTecnicaTest::blankCodeTakesTheKey()
+{
+    QFETCH(int, row);
+    m_fx->run(QStringLiteral("update korva_pcp.ficha_tecnica set codigo_ficha_tecnica = 30 where id_ficha_tecnica = 3"));
+    m_list = openList();
+    double id = 0;
+    inEditor(row, [&](TF_FichaTecnicaDetalhe &editor) {
+        id = editor.idFichaTecnica();
+        typeOver(*editor.DBEditCodigo, QString());
+        if (row == 0)
+            typeOver(*editor.DBEditDescricao, QStringLiteral("Banco"));
+        QTest::mouseClick(editor.B_Grava, Qt::LeftButton);
+    });
+    QVERIFY2(errors().isEmpty(), qPrintable(errors().join(u'\n')));
+    const QString key = db::Field::textOf(id);
+    QCOMPARE(m_fx->rows(QStringLiteral("select codigo_ficha_tecnica from korva_pcp.ficha_tecnica where id_ficha_tecnica = :id"),
+                        QStringLiteral("codigo_ficha_tecnica"), {{QStringLiteral("id"), id}}),
+             key);
+}
+
+void FichaTecnicaTest::usedComponentStaysAComponent_data()
+{
+    sheet2UserRows();
+}
+
+// Sheet 2, a component of other sheets, does not become a finished product: the
+// items of those sheets would be refused at their next save.
+void FichaTecnicaTest::usedComponentStaysAComponent()
+{
+    QFETCH(int, users);
+    QFETCH(QString, named);
+    openListOnSheet2UsedBy(users);
+    const QString before = m_fx->snapshot();
+    QWidget *focused = nullptr;
+    QRadioButton *produto = nullptr;
+    inEditor(-1, [&](TF_FichaTecnicaDetalhe &editor) {
+        produto = editor.DBRadioGroupTipo->button(0);
+        clickChoice(*produto);
+        QTest::mouseClick(editor.B_Grava, Qt::LeftButton);
+        focused = QApplication::focusWidget();
+        m_fx->ui().messages().scriptAnswer(MessageAnswer::No);
+        QTest::mouseClick(editor.B_Sair, Qt::LeftButton);
+    });
+    QCOMPARE(m_fx->ui().messages().texts(),
+             (QStringList{QStringLiteral("Ficha técnica usada como componente por %1. Ela não pode ser Produto Acabado!")
+                              .arg(named),
+                          QStringLiteral("Dados alterados. Deseja gravar o registro?")}));
+    QCOMPARE(focused, produto);
+    QCOMPARE(m_fx->snapshot(), before);
+}
+
+void FichaTecnicaTest::typeChangeThroughRealWindows()
+{
+    m_fx->addItem(11, 3, QStringLiteral("C"), QVariant(), QVariant(), 2.0);
+    m_list = openList();
+    m_list->MainTable.locate(QStringLiteral("ID_FICHA_TECNICA"), 2.0);
+    LiveWindows windows;
+    windows.expect(QStringLiteral("F_FichaTecnicaDetalhe"), [&](QDialog &dialog) {
+        auto &editor = static_cast<TF_FichaTecnicaDetalhe &>(dialog);
+        clickChoice(*editor.DBRadioGroupTipo->button(0));
+        typeOver(*editor.DBEditDescricao, QStringLiteral("Tampo de vidro"));
+        windows.answer(QStringLiteral("OK"));
+        QTest::mouseClick(editor.B_Grava, Qt::LeftButton);
+        // Back to "Componente", the rest of the change is saved.
+        clickChoice(*editor.DBRadioGroupTipo->button(1));
+        QTest::mouseClick(editor.B_Grava, Qt::LeftButton);
+    });
+    QTest::mouseClick(m_list->B_Altera, Qt::LeftButton);
+    QCOMPARE(windows.faults().join(u'\n'), QString());
+    QCOMPARE(windows.pending(), 0);
+    QCOMPARE(windows.messages(),
+             QStringList{QStringLiteral(
+                 "Ficha técnica usada como componente por 3 - Cadeira. Ela não pode ser Produto Acabado!")});
+    QCOMPARE(sheets(), QStringLiteral("1|1|P|Mesa|PC;2|2|C|Tampo de vidro|UN;3|3|P|Cadeira|PC"));
 }
 
 // Every statement of the delete fails in turn: the database is as before, the row

@@ -3,6 +3,7 @@
 #include "CursorText.h"
 #include "Database.h"
 #include "FaultPlan.h"
+#include "LiveWindows.h"
 #include "ScriptedMessageService.h"
 #include "ScriptedModalService.h"
 #include "SearchFixture.h"
@@ -10,6 +11,7 @@
 #include "ShowActive.h"
 #include "U_FichaTecnicaCopiar.h"
 #include "SkipOrFail.h"
+#include "TypeOver.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -70,6 +72,7 @@ private slots:
     void routineErrorLeavesTheWindowOpen();
     void searchChoosesTheOrigin_data();
     void searchChoosesTheOrigin();
+    void copiesTheSelectedSheetWhoseCodeAnotherHas();
 
 private:
     // The list's "&Copiar" on that sheet, with the user's part inside the window;
@@ -416,6 +419,43 @@ void CopyWindowTest::searchChoosesTheOrigin()
         "SELECT /*PRG#7218*/ codigo_ficha_tecnica \"Código\", descricao \"Descrição\" FROM korva_pcp.ficha_tecnica")));
     QCOMPARE(operatorShown, QStringLiteral("Contendo"));
     QCOMPARE(m_fx->ui().modal().shown(), (QStringList{QStringLiteral("F_FichaTecnicaCopiar"), QStringLiteral("F_PesquisaGlobal5")}));
+}
+
+// An older sheet, Parafusaria (3), has the code of Parafusaria inox (7), the sheet the
+// user selected: the copy is of the selected one, and the question names it.
+void CopyWindowTest::copiesTheSelectedSheetWhoseCodeAnotherHas()
+{
+    m_fx->db().execSql(QStringLiteral("update korva_pcp.ficha_tecnica set codigo_ficha_tecnica = 1003 "
+                                      "where id_ficha_tecnica = 7"));
+    m_fx->list().close();
+    m_fx->list().open();
+    QVERIFY(m_fx->list().locate(QStringLiteral("ID_FICHA_TECNICA"), 7.0));
+    const QString selected = contentOf(7);
+    QVERIFY(selected != contentOf(3));
+
+    korva::test::LiveWindows windows;
+    QString shownOrigin;
+    windows.expect(QStringLiteral("F_FichaTecnicaCopiar"), [&](QDialog &dialog) {
+        auto &window = static_cast<TF_FichaTecnicaCopiar &>(dialog);
+        shownOrigin = window.EdFichaOrigem->text() + u'|' + window.lbDescricaoFicha->text();
+        korva::test::typeOver(*window.EdDescricaoNovaFicha, QStringLiteral("Parafusaria inox longa"));
+        // The user passes through the origin field, which looks its sheet up again.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        windows.answer(QStringLiteral("&Sim"));
+        windows.answer(QStringLiteral("OK"));
+        QTest::mouseClick(window.SpeedButton2, Qt::LeftButton);
+    });
+    const bool copied = sheets::copiarFichaTecnica(m_listWindow.get(), m_fx->list());
+
+    QCOMPARE(windows.faults().join(u'\n'), QString());
+    QCOMPARE(windows.pending(), 0);
+    QVERIFY(copied);
+    QCOMPARE(shownOrigin, QStringLiteral("1003|Parafusaria inox"));
+    QCOMPARE(windows.messages(), (QStringList{question(QStringLiteral("Parafusaria inox")), TF_FichaTecnicaCopiar::CopiaEfetuada}));
+    const QList<double> made = newSheets();
+    QCOMPARE(made.size(), 1);
+    QCOMPARE(contentOf(made.first()), selected);
 }
 
 QTEST_MAIN(CopyWindowTest)

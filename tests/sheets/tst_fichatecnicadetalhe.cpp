@@ -9,6 +9,7 @@
 #include "LinkLabel.h"
 #include "ColumnTree.h"
 #include "Query.h"
+#include "LiveWindows.h"
 #include "ScriptedMessageService.h"
 #include "RecordingDesktop.h"
 #include "ScriptedFileDialog.h"
@@ -16,6 +17,7 @@
 #include "SheetsFixture.h"
 #include "ShowActive.h"
 #include "TestEngine.h"
+#include "TypeOver.h"
 #include "U_FichaTecnica.h"
 #include "U_FichaTecnicaDetalhe.h"
 #include "U_FichaTecnicaDetalheProcesso.h"
@@ -26,6 +28,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QFile>
 #include <QFileInfo>
@@ -61,7 +64,9 @@ private slots:
     void processOrder_data();
     void processOrder();
     void processEditorSavesAndShowsTheDescription();
-    void unknownProcessSavesAndLeavesTheGrid();
+    void processWithoutAProcessIsRefused_data();
+    void processWithoutAProcessIsRefused();
+    void processRefusalThroughRealWindows();
     void processDeleteAsks();
     void processButtonsFollowTheRows();
     void documentIsStoredAndOpensWhenTheFileIsGone();
@@ -198,7 +203,9 @@ void FichaTecnicaDetalheTest::newSheetOpensEmpty()
             tabs << editor.PageControl1->tabText(i);
         QCOMPARE(tabs.join(u'|'), QStringLiteral("Itens|Processos|Conversão de Unidades"));
         QCOMPARE(editor.lblNomeDocumento->text(), QStringLiteral("Nenhum"));
-    });
+        // Leaving the new sheet unsaved: it has no description yet.
+        m_fx->ui().messages().scriptAnswer(MessageAnswer::No);
+    }, false);
     QCOMPARE(tab, QStringLiteral("Itens"));
     QCOMPARE(focused, QStringLiteral("DBEditCodigo"));
     QCOMPARE(tree, 0);
@@ -563,26 +570,71 @@ void FichaTecnicaDetalheTest::processEditorSavesAndShowsTheDescription()
     QCOMPARE(processes(), QStringLiteral("1|20|1|0|0|1|0"));
 }
 
-void FichaTecnicaDetalheTest::unknownProcessSavesAndLeavesTheGrid()
+void FichaTecnicaDetalheTest::processWithoutAProcessIsRefused_data()
 {
-    QString description;
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no process") << QString() << QStringLiteral("É necessário informar o processo!");
+    QTest::newRow("a number of no process") << QStringLiteral("99") << QStringLiteral("Processo não encontrado!");
+}
+
+// The grid joins the processes: a row without one would be stored and never shown.
+void FichaTecnicaDetalheTest::processWithoutAProcessIsRefused()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    m_fx->addProcess(31, 1, 10, 1);
+    QString focused;
+    bool open = false;
+    int listed = -1;
     inEditor(1, [&](TF_FichaTecnicaDetalhe &editor) {
         m_fx->ui().modal().runModal([&](QDialog &dialog) {
             auto &process = static_cast<TF_FichaTecnicaDetalheProcesso &>(dialog);
             activate(process);
-            process.DBEdit1->setFocus();
-            QTest::keyClicks(process.DBEdit1, QStringLiteral("99"));
-            process.DBEditOrdem->setFocus();
-            description = process.DBTextDescricaoProcesso->text();
+            typeOver(*process.DBEdit1, typed);
+            QTest::mouseClick(process.B_Grava, Qt::LeftButton);
+            focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            open = process.isVisible();
+            m_fx->ui().messages().scriptAnswer(MessageAnswer::No);
+            QTest::mouseClick(process.B_Sair, Qt::LeftButton);
+        });
+        QTest::mouseClick(editor.b_AdicionaProcesso, Qt::LeftButton);
+        listed = editor.Q_Processo.recordCount();
+    }, false);
+    QCOMPARE(m_fx->ui().messages().texts(),
+             (QStringList{message, QStringLiteral("Dados alterados. Deseja gravar o registro?")}));
+    QCOMPARE(focused, QStringLiteral("DBEdit1"));
+    QVERIFY(open);
+    QCOMPARE(listed, 1);
+    QCOMPARE(processes(), QStringLiteral("1|10|1|0|0|0|0"));
+}
+
+void FichaTecnicaDetalheTest::processRefusalThroughRealWindows()
+{
+    openList();
+    LiveWindows windows;
+    windows.expect(QStringLiteral("F_FichaTecnicaDetalhe"), [&](QDialog &dialog) {
+        auto &editor = static_cast<TF_FichaTecnicaDetalhe &>(dialog);
+        QTest::mouseClick(editor.PageControl1->tabBar(), Qt::LeftButton, Qt::NoModifier,
+                          editor.PageControl1->tabBar()->tabRect(1).center());
+        windows.expect(QStringLiteral("F_FichaTecnicaDetalheProcesso"), [&](QDialog &shown) {
+            auto &process = static_cast<TF_FichaTecnicaDetalheProcesso &>(shown);
+            typeOver(*process.DBEdit1, QStringLiteral("99"));
+            windows.answer(QStringLiteral("OK"));
+            QTest::mouseClick(process.B_Grava, Qt::LeftButton);
+            // The user corrects the number and saves.
+            typeOver(*process.DBEdit1, QStringLiteral("20"));
             QTest::mouseClick(process.B_Grava, Qt::LeftButton);
         });
         QTest::mouseClick(editor.b_AdicionaProcesso, Qt::LeftButton);
-    }, false);
-    QCOMPARE(description, QString());
-    QCOMPARE(processes(), QStringLiteral("1|99|1|0|0|0|0"));
-    int listed = -1;
-    inEditor(1, [&](TF_FichaTecnicaDetalhe &editor) { listed = editor.Q_Processo.recordCount(); }, false);
-    QCOMPARE(listed, 0);
+        QTest::mouseClick(editor.B_Grava, Qt::LeftButton);
+    });
+    m_list->MainTable.moveTo(1);
+    QTest::mouseClick(m_list->B_Altera, Qt::LeftButton);
+    QCOMPARE(windows.faults().join(u'\n'), QString());
+    QCOMPARE(windows.pending(), 0);
+    QCOMPARE(windows.messages(), QStringList{QStringLiteral("Processo não encontrado!")});
+    QCOMPARE(processes(), QStringLiteral("1|20|1|0|0|0|0"));
 }
 
 void FichaTecnicaDetalheTest::processDeleteAsks()

@@ -148,6 +148,10 @@ void sheetListRows()
                  joined(sheets::MainTableSql()) + "\n where v.id_ficha_tecnica = 9",
                  "ID_FICHA_TECNICA|CODIGO_FICHA_TECNICA|DESCRICAO_TIPO|DESCRICAO|FATOR|CAMINHO_DOCUMENTO|DESCRICAO_COR",
                  "9|9|Produto Acabado|Banco|1|NULL|NULL");
+    addQuery("sheet list, the users of a component", sheets::SheetUsersSql(), num("id_ficha_tecnica", 3),
+             "ID_FICHA_TECNICA|CODIGO_FICHA_TECNICA|DESCRICAO", "1|1001|Cadeira");
+    addQuery("sheet list, a sheet nobody uses", sheets::SheetUsersSql(), num("id_ficha_tecnica", 1),
+             "ID_FICHA_TECNICA|CODIGO_FICHA_TECNICA|DESCRICAO", "");
     addStatement("sheet list, delete", sheets::UpdMainTableDeleteSql(), num("OLD_ID_FICHA_TECNICA", 4), 1,
                  "select id_ficha_tecnica from korva_pcp.ficha_tecnica order by id_ficha_tecnica", "ID_FICHA_TECNICA",
                  "1;2;3");
@@ -315,6 +319,15 @@ void sheetEditorRows()
              num("id_ficha_tecnica", 1), "DESCRICAO_PROCESSO", "Corte;Montagem");
     addQuery("next process order", sheets::NextProcessOrderSql(), num("id_ficha_tecnica", 1), "ORDEM", "8");
     addQuery("next process order, first process", sheets::NextProcessOrderSql(), num("id_ficha_tecnica", 2), "ORDEM", "1");
+    addQuery("header, code of another sheet", sheets::SheetCodeInUseSql(),
+             {{"codigo_ficha_tecnica", 1002.0}, {"id_ficha_tecnica", 1.0}}, "ID_FICHA_TECNICA|CODIGO_FICHA_TECNICA|DESCRICAO",
+             "2|1002|Assento");
+    addQuery("header, the sheet's own code", sheets::SheetCodeInUseSql(),
+             {{"codigo_ficha_tecnica", 1002.0}, {"id_ficha_tecnica", 2.0}}, "ID_FICHA_TECNICA", "");
+    addQuery("header, a unit", sheets::UnitCountSql(), text("codigo_unidade_medida", "KG"), "QUANTIDADE", "1");
+    addQuery("header, no unit", sheets::UnitCountSql(), text("codigo_unidade_medida", "ZZ"), "QUANTIDADE", "0");
+    addQuery("process editor, a process", sheets::ProcessCountSql(), num("id_processo", 10), "QUANTIDADE", "1");
+    addQuery("process editor, no process", sheets::ProcessCountSql(), num("id_processo", 77), "QUANTIDADE", "0");
     addQuery("alternative units", sheets::QUnidadeSql(), num("id_ficha_tecnica", 1),
              "ID_FICHA_TECNICA_UNIDADE|CODIGO_UNIDADE_MEDIDA|DESCRICAO_UNIDADE|FATOR", "202|CX|Caixa|4");
     addQuery("alternative units, title click", st::editorTitleClickOrder(sheets::QUnidadeSql(), "FATOR"),
@@ -594,6 +607,8 @@ void copyRows()
              "#0", "");
     addQuery("copy, origin id by code typed as text", sheets::CopyOriginIdSql(), text("codigo_ficha_tecnica", "1002"),
              "ID_FICHA_TECNICA", "2");
+    addQuery("copy, the selected origin by its key", sheets::CopyOriginByKeySql(), num("id_ficha_tecnica", 3),
+             "ID_FICHA_TECNICA|CODIGO_FICHA_TECNICA|DESCRICAO", "3|1003|Parafusaria");
     addQuery("copy, origin id of no sheet", sheets::CopyOriginIdSql(), text("codigo_ficha_tecnica", "9999"), "ID_FICHA_TECNICA",
              "");
     addStatement(
