@@ -156,6 +156,7 @@ private:
     void reopenDetails();
     void showDocumentName();
     void fillUnitDescription();
+    bool unitExists(const QVariant &code) const;
     void writeUnits();
     bool sheetBeingEdited() const;
     QByteArray storedDocumentBytes() const;
