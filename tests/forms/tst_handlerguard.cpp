@@ -31,7 +31,8 @@ public:
         setObjectName(QStringLiteral("F_Failing"));
         auto *layout = new QVBoxLayout(ClientArea);
         edtCodigo = addNamed<QLineEdit>(ClientArea, layout, QStringLiteral("edtCodigo"));
-        setFocusPolicy(Qt::StrongFocus);
+        // Focus by the keyboard only: a click must reach the mouse handler alone.
+        setFocusPolicy(Qt::TabFocus);
         resize(300, 200);
     }
 

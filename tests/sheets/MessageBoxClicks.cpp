@@ -45,12 +45,7 @@ void MessageBoxClicks::clickInItsLoop(QObject *box, int outerLevel)
             QAbstractButton *button = guard->defaultButton();
             if (!button && !guard->buttons().isEmpty())
                 button = guard->buttons().constFirst();
-            QWidget *owner = guard->parentWidget() ? guard->parentWidget()->window() : nullptr;
             QTest::mouseClick(button, Qt::LeftButton);
-            // The window system gives the activation back to the window below the box;
-            // offscreen nobody does.
-            if (owner)
-                QApplication::setActiveWindow(owner);
         },
         Qt::QueuedConnection);
 }

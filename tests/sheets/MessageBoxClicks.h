@@ -8,8 +8,7 @@ namespace korva::test {
 
 // Answers every message box shown while it lives as a user does: once the box's own
 // modal loop runs, its default button (OK for a plain message) is clicked with the
-// mouse, and the window below it is active again. The texts of the boxes are kept in
-// order.
+// mouse. The texts of the boxes are kept in order.
 class MessageBoxClicks : public QObject {
 public:
     MessageBoxClicks();

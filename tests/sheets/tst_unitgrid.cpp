@@ -346,15 +346,22 @@ void UnitGridTest::refusalsAnsweredInRealMessageBoxes()
         UiServices real;
         const UiServices::Installation installed(real);
         MessageBoxClicks clicks;
+        // Offscreen no window system gives the activation back once a box is closed.
+        const auto afterTheBox = [&editor] {
+            QApplication::setActiveWindow(&editor);
+            QVERIFY(QTest::qWaitForWindowActive(&editor));
+        };
         clickIntoUnits(editor);
         press(Qt::Key_Insert);
         type(QStringLiteral("KGxyz"));
         press(Qt::Key_Return);
+        afterTheBox();
         type(QStringLiteral("KG"));
         press(Qt::Key_Return);
         press(Qt::Key_Return);
         type(QStringLiteral("abc"));
         press(Qt::Key_Return);
+        afterTheBox();
         type(QStringLiteral("12"));
         press(Qt::Key_Return);
         codeShown = editor.DBEditCodigo->text();

@@ -519,6 +519,8 @@ void DbGridTest::refusedCellTextKeepsItsEditorAndTheFocus()
     QCOMPARE(m_fx->ui.messages().texts(), QStringList{QStringLiteral("'sete' não é um número válido")});
     typeToFocus(QStringLiteral("7"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    // The editor writes its text on Enter through a queued call.
+    QCoreApplication::sendPostedEvents();
     QCOMPARE(QApplication::focusWidget(), &grid);
     QCOMPARE(m_fx->query.fieldByName(QStringLiteral("preco")).asFloat(), 7.0);
     QCOMPARE(m_fx->query.state(), db::Query::State::Browse);
