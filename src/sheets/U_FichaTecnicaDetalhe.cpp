@@ -419,7 +419,11 @@ QWidget *TF_FichaTecnicaDetalhe::buildUnitsPage()
     attachMenu(DBGrid2,
                {new WidgetKeyAction(DBGrid2, QStringLiteral("AdicionaUnidade1"), QStringLiteral("Adiciona"),
                                     QKeySequence(Qt::Key_Insert),
-                                    [this] { Q_Unidade.append(); },
+                                    [this] {
+                                        // The new row being typed stays the new row.
+                                        if (Q_Unidade.state() != Query::State::Insert)
+                                            Q_Unidade.append();
+                                    },
                                     WidgetKeyAction::Window::AlsoBindsKey),
                 new WidgetKeyAction(DBGrid2, QStringLiteral("ExcluiUnidade1"), QStringLiteral("Exclui"),
                                     QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { clickIfEnabled(b_ExcluiUnidade); })},

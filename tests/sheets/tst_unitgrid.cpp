@@ -91,6 +91,7 @@ private slots:
     void unknownUnitIsRefusedWhereTyped();
     void factorThatIsNoNumberKeepsTheRowAndTheCursor();
     void keysGoToTheCellShown();
+    void emptyNewRowLeftThroughItsCells_data();
     void emptyNewRowLeftThroughItsCells();
     void emptyNewRowLeftForASavedRow();
     void refusalsAnsweredInRealMessageBoxes();
@@ -216,12 +217,14 @@ void UnitGridTest::unknownUnitIsRefusedWhereTyped()
     QCOMPARE(cellAfterRefusal, QStringLiteral("1,0"));
     QCOMPARE(stateAfterRefusal, State::Insert);
     QCOMPARE(units(), QStringLiteral("307|CX|4;307|KG|2"));
-    QString listed;
+    // The grid's statement has no order of its own.
+    QStringList listed;
     inEditor(307, [&](TF_FichaTecnicaDetalhe &editor) {
-        listed = cellText(*editor.DBGrid2, 0, 0) + u'|' + cellText(*editor.DBGrid2, 1, 0) + u'|'
-                 + cellText(*editor.DBGrid2, 1, 1);
+        for (int row = 0; row < editor.DBGrid2->tableModel().rowCount(); ++row)
+            listed << cellText(*editor.DBGrid2, row, 0) + u'|' + cellText(*editor.DBGrid2, row, 1);
     });
-    QCOMPARE(listed, QStringLiteral("CX|KG|Quilograma"));
+    listed.sort();
+    QCOMPARE(listed, (QStringList{QStringLiteral("CX|Caixa"), QStringLiteral("KG|Quilograma")}));
 }
 
 // "abc" in the factor: the row and the cursor stay in the factor cell, and the keys
@@ -291,18 +294,25 @@ void UnitGridTest::keysGoToTheCellShown()
     QCOMPARE(units(), QStringLiteral("307|CX|5;307|KG|3"));
 }
 
-// Enter through every cell of a new row without typing: the row stays the one being
-// typed, so the unit typed next is its unit, and the saved row keeps its own.
+void UnitGridTest::emptyNewRowLeftThroughItsCells_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    QTest::newRow("Enter through every cell") << QList<int>{Qt::Key_Return, Qt::Key_Return, Qt::Key_Return};
+    QTest::newRow("Ins again") << QList<int>{Qt::Key_Insert};
+}
+
+// Keys that leave no cell of a new row typed: the row stays the one being typed, so
+// the unit typed next is its unit, and the saved row keeps its own.
 void UnitGridTest::emptyNewRowLeftThroughItsCells()
 {
+    QFETCH(QList<int>, keys);
     m_fx->addUnit(21, 307, QStringLiteral("CX"), 4);
     QString cellAfterWalk;
     inEditor(307, [&](TF_FichaTecnicaDetalhe &editor) {
         clickIntoUnits(editor, 0, 0);
         press(Qt::Key_Insert);
-        press(Qt::Key_Return);
-        press(Qt::Key_Return);
-        press(Qt::Key_Return);
+        for (const int key : keys)
+            press(Qt::Key(key));
         cellAfterWalk = currentCell(*editor.DBGrid2);
         type(QStringLiteral("KG"));
         press(Qt::Key_Return);

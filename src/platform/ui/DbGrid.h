@@ -75,14 +75,14 @@ protected:
     bool viewportEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
 
 protected slots:
     // A cell editor whose text the query refused stays open on its cell, with the
     // focus, until the text is corrected or the edit is abandoned with Escape.
     void commitData(QWidget *editor) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
-    void updateGeometries() override;
-    void scrollContentsBy(int dx, int dy) override;
 
 private:
     void applyColumnLayout();
