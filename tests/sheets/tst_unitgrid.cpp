@@ -57,8 +57,8 @@ void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 
 bool focusInside(const QWidget *widget)
 {
-    const QWidget *widget2 = QApplication::focusWidget();
-    return widget2 && (widget2 == widget || widget->isAncestorOf(widget2));
+    const QWidget *focus = QApplication::focusWidget();
+    return focus && (focus == widget || widget->isAncestorOf(focus));
 }
 
 // The text of the open cell editor, or "(none)".
