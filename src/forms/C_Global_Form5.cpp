@@ -1,5 +1,7 @@
 #include "C_Global_Form5.h"
 
+#include "HandlerGuard.h"
+
 #include <QEvent>
 #include <QFrame>
 #include <QScreen>
@@ -96,6 +98,12 @@ void TF_Global_Form5::placeBevel()
     Bevel_Panel->setGeometry(0, Panel_ToolBar->height() - Bevel_Panel->height(), Panel_ToolBar->width(),
                              Bevel_Panel->height());
     Bevel_Panel->raise();
+}
+
+// Every handler of a window (key, mouse, focus, show, close) runs inside the guard.
+bool TF_Global_Form5::event(QEvent *event)
+{
+    return ui::guardedEvent(event, [&] { return QDialog::event(event); });
 }
 
 bool TF_Global_Form5::eventFilter(QObject *watched, QEvent *event)

@@ -33,7 +33,11 @@ bool EnterKey::navigate(QWidget &window, QChar &key, bool multiLineKeepsEnter)
         return false;
     QWidget *focused = window.focusWidget();
     if (ui::DbGrid *grid = plainGridAround(focused, &window)) {
-        grid->selectNextColumn(); // the grid still gets the key
+        grid->selectNextColumn();
+        // The move wrote the cell editor's text, which the editor must not write again
+        // (a refused text would be refused twice); the grid itself still gets the key.
+        if (focused != grid)
+            key = QChar();
         return false;
     }
     if (multiLineKeepsEnter && isMultiLineText(focused))

@@ -229,6 +229,12 @@ void TF_Preview::Execute(report::Report &Report)
     ui::UiServices::current().modal().exec(*this);
 }
 
+// Every handler of the window (key, mouse, focus, show, close) runs inside the guard.
+bool TF_Preview::event(QEvent *event)
+{
+    return ui::guardedEvent(event, [&] { return QDialog::event(event); });
+}
+
 void TF_Preview::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);

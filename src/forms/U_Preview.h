@@ -91,6 +91,7 @@ public:
     virtual void Sair1Click();
 
 protected:
+    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:

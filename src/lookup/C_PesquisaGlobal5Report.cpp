@@ -437,6 +437,12 @@ void TF_PesquisaGlobal5Report::reiniciaParametros()
 
 // --- showing and closing --------------------------------------------------------------
 
+// Every handler of the window (key, mouse, focus, show, close) runs inside the guard.
+bool TF_PesquisaGlobal5Report::event(QEvent *event)
+{
+    return ui::guardedEvent(event, [&] { return QDialog::event(event); });
+}
+
 void TF_PesquisaGlobal5Report::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);

@@ -108,6 +108,7 @@ public:
     static QString mensagemSemSituacao();
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 

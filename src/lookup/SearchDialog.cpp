@@ -269,6 +269,12 @@ bool SearchDialog::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
+// Every handler of the window (key, mouse, focus, show, close) runs inside the guard.
+bool SearchDialog::event(QEvent *event)
+{
+    return ui::guardedEvent(event, [&] { return QDialog::event(event); });
+}
+
 void SearchDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);

@@ -90,6 +90,7 @@ protected:
     // row becomes current and the action ends silently (ui::Abort).
     void settleSearch(bool closeOnSingleRow);
 
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 

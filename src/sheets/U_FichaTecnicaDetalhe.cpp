@@ -405,6 +405,10 @@ QWidget *TF_FichaTecnicaDetalhe::buildUnitsPage()
     DBGrid2->setColumns({gridColumn("CODIGO_UNIDADE_MEDIDA", "Unidade", 80, false),
                          gridColumn("DESCRICAO_UNIDADE", "Descrição", 300, true), gridColumn("FATOR", "Fator", 100, false)});
     DBGrid2->setDataSource(&DS_Unidade);
+    // A factor typed before the unit waits in the row for its unit.
+    DBGrid2->tableModel().setPostsRowWhen([](const Query &unit) {
+        return !unit.fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).asString().trimmed().isEmpty();
+    });
     layout->addWidget(DBGrid2, 1);
     b_ExcluiUnidade = sideButton(page, "b_ExcluiUnidade", "Exclui Unidade");
     auto *buttons = new QVBoxLayout;
@@ -420,7 +424,11 @@ QWidget *TF_FichaTecnicaDetalhe::buildUnitsPage()
     attachMenu(DBGrid2,
                {new WidgetKeyAction(DBGrid2, QStringLiteral("AdicionaUnidade1"), QStringLiteral("Adiciona"),
                                     QKeySequence(Qt::Key_Insert),
-                                    [this] { Q_Unidade.append(); },
+                                    [this] {
+                                        // The new row being typed stays the new row.
+                                        if (Q_Unidade.state() != Query::State::Insert)
+                                            Q_Unidade.append();
+                                    },
                                     WidgetKeyAction::Window::AlsoBindsKey),
                 new WidgetKeyAction(DBGrid2, QStringLiteral("ExcluiUnidade1"), QStringLiteral("Exclui"),
                                     QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { clickIfEnabled(b_ExcluiUnidade); })},
@@ -819,7 +827,8 @@ void TF_FichaTecnicaDetalhe::Q_UnidadeAfterInsert()
     Q_Unidade.fieldByName(QStringLiteral("ID_FICHA_TECNICA")).setValue(idFichaTecnica());
 }
 
-// A row without unit is dropped silently instead of posted.
+// A row without unit is dropped silently instead of posted; a unit that is no unit
+// is refused and the row stays for correction.
 void TF_FichaTecnicaDetalhe::Q_UnidadeBeforePost()
 {
     const korva::db::Field &unit = Q_Unidade.fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA"));
@@ -827,10 +836,21 @@ void TF_FichaTecnicaDetalhe::Q_UnidadeBeforePost()
         Q_Unidade.cancel();
         throw korva::ui::Abort();
     }
+    if (!unitExists(unit.value())) {
+        korva::ui::UiServices::current().messages().error(QStringLiteral("Unidade não encontrada"));
+        throw korva::ui::Abort();
+    }
     // The grid posts a cell as it is typed, before its column is left: the
     // description follows the unit here too.
     if (unit.value() != unit.oldValue())
         fillUnitDescription();
+}
+
+bool TF_FichaTecnicaDetalhe::unitExists(const QVariant &code) const
+{
+    return !korva::BuscaValor(QStringLiteral("korva_mat.unidade_medida"), QStringLiteral("CODIGO_UNIDADE_MEDIDA"),
+                              QStringLiteral("CODIGO_UNIDADE_MEDIDA"), QString(), code)
+                .isNull();
 }
 
 void TF_FichaTecnicaDetalhe::Q_UnidadeAfterPost()
@@ -852,15 +872,16 @@ void TF_FichaTecnicaDetalhe::fillUnitDescription()
                                     QStringLiteral("CODIGO_UNIDADE_MEDIDA"), QString(), code));
 }
 
+// A row without unit stays while the cursor moves within it (Enter from "Fator" comes
+// back to its unit): dropping it there would put the cursor, and the keys typed next,
+// on a saved row. It goes when the row is left (see Q_UnidadeBeforePost).
 void TF_FichaTecnicaDetalhe::DBGrid2ColExit(int column)
 {
     if (!isEditing(Q_Unidade))
         return;
     const QString field = DBGrid2->column(column).fieldName;
     if (field == QLatin1String("FATOR")) {
-        if (Q_Unidade.fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).asString().trimmed().isEmpty())
-            Q_Unidade.cancel();
-        else
+        if (!Q_Unidade.fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).asString().trimmed().isEmpty())
             Q_Unidade.post();
     } else if (field == QLatin1String("CODIGO_UNIDADE_MEDIDA")) {
         fillUnitDescription();

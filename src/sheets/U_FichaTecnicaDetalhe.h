@@ -160,6 +160,7 @@ private:
     void checkHeader();
     QWidget *headerControl(const QString &field) const;
     void fillUnitDescription();
+    bool unitExists(const QVariant &code) const;
     void writeUnits();
     bool sheetBeingEdited() const;
     QByteArray storedDocumentBytes() const;

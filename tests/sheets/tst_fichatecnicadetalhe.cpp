@@ -53,8 +53,8 @@ private slots:
     void newSheetOpensEmpty();
     void existingSheetShowsItsDetails();
     void unitOnANewSheetSavesTheSheetFirst();
-    void leavingFatorOfARowWithoutUnitRemovesIt();
-    void unitWithoutMasterRowIsStoredAndThenNotListed();
+    void leavingFatorOfARowWithoutUnitKeepsItUnstored();
+    void unitWithoutMasterRowIsRefused();
     void unitLookupsPreselectTheirOperator_data();
     void unitLookupsPreselectTheirOperator();
     void unitDeleteAsks_data();
@@ -261,7 +261,8 @@ void FichaTecnicaDetalheTest::unitOnANewSheetSavesTheSheetFirst()
              QStringLiteral("1"));
 }
 
-void FichaTecnicaDetalheTest::leavingFatorOfARowWithoutUnitRemovesIt()
+// The cursor stays in the new row, which waits for its unit; it is never stored.
+void FichaTecnicaDetalheTest::leavingFatorOfARowWithoutUnitKeepsItUnstored()
 {
     int rowsAfter = -1;
     inEditor(1, [&](TF_FichaTecnicaDetalhe &editor) {
@@ -273,22 +274,23 @@ void FichaTecnicaDetalheTest::leavingFatorOfARowWithoutUnitRemovesIt()
         rowsAfter = editor.Q_Unidade.recordCount();
     });
     QVERIFY2(errors().isEmpty(), qPrintable(errors().join(u'\n')));
-    QCOMPARE(rowsAfter, 0);
+    QCOMPARE(rowsAfter, 1);
     QCOMPARE(units(), QString());
 }
 
-void FichaTecnicaDetalheTest::unitWithoutMasterRowIsStoredAndThenNotListed()
+// A code with no unit row would be stored and then hidden by the grid's join.
+void FichaTecnicaDetalheTest::unitWithoutMasterRowIsRefused()
 {
-    QString description;
+    State state = State::Inactive;
     inEditor(1, [&](TF_FichaTecnicaDetalhe &editor) {
         selectUnitCell(editor, 0);
         QTest::keyClick(editor.DBGrid2, Qt::Key_Insert);
         typeInCell(editor.DBGrid2, 0, 0, QStringLiteral("ZZ"));
-        editor.DBGrid2->setCurrentIndex(editor.DBGrid2->tableModel().index(0, 2));
-        description = editor.Q_Unidade.fieldByName(QStringLiteral("DESCRICAO_UNIDADE")).asString();
+        state = editor.Q_Unidade.state();
     });
-    QCOMPARE(description, QString());
-    QCOMPARE(units(), QStringLiteral("1|ZZ|NULL"));
+    QCOMPARE(errors(), QStringList{QStringLiteral("Unidade não encontrada")});
+    QCOMPARE(state, State::Insert);
+    QCOMPARE(units(), QString());
     int listed = -1;
     inEditor(1, [&](TF_FichaTecnicaDetalhe &editor) { listed = editor.Q_Unidade.recordCount(); }, false);
     QCOMPARE(listed, 0);

@@ -5,8 +5,11 @@
 #include "HandlerGuard.h"
 #include "Query.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 
 namespace korva::ui {
@@ -38,6 +41,7 @@ DbGrid::DbGrid(QWidget *parent)
         emit titleClicked(column);
     });
     connect(horizontalHeader(), &QHeaderView::sectionResized, m_footer, qOverload<>(&QWidget::update));
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, &DbGrid::keepFocusOffEditors);
     connect(m_model, &QAbstractItemModel::modelReset, this, &DbGrid::applyColumnLayout);
     connect(m_model, &QueryTableModel::currentRowChanged, this, &DbGrid::followQuery);
     connect(m_model, &QueryTableModel::footerChanged, m_footer, qOverload<>(&QWidget::update));
@@ -130,10 +134,16 @@ void DbGrid::followQuery(int row)
 }
 
 // The user moved: the query follows; when it refuses (a post that fails), the grid
-// goes back to the query's row.
+// goes back to the query's row. A cell whose typed text was refused keeps the cursor.
 void DbGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QTableView::currentChanged(current, previous);
+    if (m_refused && !m_following && previous.isValid()) {
+        m_following = true;
+        setCurrentIndex(previous);
+        m_following = false;
+        return;
+    }
     const bool columnLeftByUser = !m_following && previous.isValid() && current.isValid()
                                   && previous.column() != current.column();
     if (current.isValid())
@@ -152,12 +162,71 @@ void DbGrid::currentChanged(const QModelIndex &current, const QModelIndex &previ
         followQuery(m_model->currentRow());
 }
 
+// The grid's own handlers run inside the guard, so that an error of the query behind
+// a key, a click or a cell never crosses Qt's event loop.
+bool DbGrid::event(QEvent *event)
+{
+    return guardedEvent(event, [&] { return QTableView::event(event); });
+}
+
+bool DbGrid::viewportEvent(QEvent *event)
+{
+    return guardedEvent(event, [&] { return QTableView::viewportEvent(event); });
+}
+
 void DbGrid::keyPressEvent(QKeyEvent *event)
 {
-    QTableView::keyPressEvent(event);
+    guarded([&] { QTableView::keyPressEvent(event); });
     // Enter belongs to the grid: it must not reach the window's default button.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         event->accept();
+}
+
+void DbGrid::commitData(QWidget *editor)
+{
+    // A commit is running (the editor lost the focus to its message box) or the rows
+    // are being dropped: nothing more is written.
+    if (m_committing || m_droppingEditors)
+        return;
+    m_committing = editor;
+    m_refused = nullptr;
+    guarded([&] { QTableView::commitData(editor); });
+    // An editor whose row went away was hidden with it: nothing is left to correct.
+    if (m_committing && m_committing->isVisible() && m_model->lastEditRefused())
+        m_refused = editor;
+    m_committing = nullptr;
+}
+
+void DbGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    // Closing waits for the commit, which decides.
+    if (editor == m_committing)
+        return;
+    if (editor == m_refused && hint != QAbstractItemDelegate::RevertModelCache) {
+        keepEditing(editor);
+        return;
+    }
+    if (editor == m_refused)
+        m_refused = nullptr;
+    guarded([&] { QTableView::closeEditor(editor, hint); });
+}
+
+void DbGrid::keepEditing(QWidget *editor)
+{
+    editor->setFocus(Qt::OtherFocusReason);
+    if (auto *line = qobject_cast<QLineEdit *>(editor))
+        line->selectAll();
+}
+
+// The editors go with the rows; the focus stays in the grid instead of passing to the
+// window's next control, which would take the keys typed next.
+void DbGrid::keepFocusOffEditors()
+{
+    QWidget *focused = QApplication::focusWidget();
+    if (!focused || !viewport()->isAncestorOf(focused))
+        return;
+    const QScopedValueRollback<bool> dropping(m_droppingEditors, true);
+    setFocus(Qt::OtherFocusReason);
 }
 
 void DbGrid::updateGeometries()

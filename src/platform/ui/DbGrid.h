@@ -3,6 +3,7 @@
 #include "GridColumn.h"
 #include "QueryTableModel.h"
 
+#include <QPointer>
 #include <QTableView>
 
 namespace korva::db {
@@ -70,13 +71,23 @@ signals:
     void columnLeft(int column);
 
 protected:
+    bool event(QEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void updateGeometries() override;
     void scrollContentsBy(int dx, int dy) override;
 
+protected slots:
+    // A cell editor whose text the query refused stays open on its cell, with the
+    // focus, until the text is corrected or the edit is abandoned with Escape.
+    void commitData(QWidget *editor) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+
 private:
     void applyColumnLayout();
+    void keepEditing(QWidget *editor);
+    void keepFocusOffEditors();
     void followQuery(int row);
     void placeFooter();
     QList<int> visibleColumns() const;
@@ -89,6 +100,9 @@ private:
     int m_selectedColumn = -1;
     bool m_following = false;
     bool m_placingFooter = false;
+    QPointer<QWidget> m_committing; // the editor whose text is being written
+    QPointer<QWidget> m_refused;    // the editor whose text was refused last
+    bool m_droppingEditors = false;
     int m_indicatorSection = -1;
     Qt::SortOrder m_indicatorOrder = Qt::AscendingOrder;
 };

@@ -37,4 +37,21 @@ void guarded(const std::function<void()> &handler) noexcept
     }
 }
 
+bool guardedEvent(QEvent *event, const std::function<bool()> &dispatch) noexcept
+{
+    bool failed = true;
+    bool handled = false;
+    guarded([&] {
+        handled = dispatch();
+        failed = false;
+    });
+    if (!failed)
+        return handled;
+    if (event->type() == QEvent::Close)
+        event->ignore();
+    else
+        event->accept();
+    return true;
+}
+
 } // namespace korva::ui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QEvent>
 #include <QObject>
 #include <exception>
 #include <functional>
@@ -15,6 +16,12 @@ void guarded(const std::function<void()> &handler) noexcept;
 
 // Hands an error to the installed handler; never throws.
 void reportError(const std::exception &error) noexcept;
+
+// The event dispatch of a window or control inside the guard, for its event()
+// override: whatever handler the event reaches, no exception leaves it. An event
+// whose handler failed counts as handled, so that it travels no further, except a
+// close, which is refused: the window stays open.
+bool guardedEvent(QEvent *event, const std::function<bool()> &dispatch) noexcept;
 
 namespace detail {
 

@@ -327,6 +327,7 @@ bool QueryTableModel::setData(const QModelIndex &index, const QVariant &value, i
             setCellText(row, column, value.toString());
             done = true;
         });
+        m_lastEditRefused = !done;
     }
     return done;
 }
@@ -375,17 +376,23 @@ void QueryTableModel::setCellText(int row, int column, const QString &text)
 {
     requireCell(row, column);
     db::Query &q = activeQuery();
-    const QString fieldName = m_columns[column].fieldName;
+    db::Field &f = q.fieldByName(m_columns[column].fieldName);
+    // Text that is no value changes nothing, so the row stays as it was.
+    const QVariant value = valueFromText(text, f.kind());
     q.moveTo(row + 1);
+    const bool wasEditing = q.state() == db::Query::State::Edit || q.state() == db::Query::State::Insert;
     q.edit();
     try {
-        db::Field &f = q.fieldByName(fieldName);
-        f.setValue(valueFromText(text, f.kind()));
-        q.post();
+        f.setValue(value);
     } catch (...) {
-        q.cancel();
+        if (!wasEditing)
+            q.cancel();
         throw;
     }
+    // A refused post keeps the row in its edit, with the typed value, for correction:
+    // cancelling would drop a new row and what the user typed in its other cells.
+    if (!m_postsRowWhen || m_postsRowWhen(q))
+        q.post();
 }
 
 bool QueryTableModel::hasFooter() const

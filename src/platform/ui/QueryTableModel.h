@@ -29,6 +29,7 @@ class QueryTableModel : public QAbstractTableModel {
 
 public:
     using RowColor = std::function<QColor(const QueryTableModel &model, int row)>;
+    using RowTest = std::function<bool(const db::Query &query)>;
 
     explicit QueryTableModel(QObject *parent = nullptr);
     ~QueryTableModel() override;
@@ -59,8 +60,16 @@ public:
     // posted. Throws when the column is no check box, is read-only, or the query would
     // write the post to the database (no cached updates but an update object).
     void toggleCheck(int row, int column);
-    // Writes typed text to a cell (edit + post of that row).
+    // Writes typed text to a cell (edit + post of that row). Text that is no value of
+    // the field throws and leaves the row as it was; a post that throws leaves the row
+    // in edit or insert with the value, to be corrected.
     void setCellText(int row, int column, const QString &text);
+    // Whether a row is posted once a cell of it is written; by default every row is.
+    // A row that is not stays in edit or insert until the user leaves it.
+    void setPostsRowWhen(RowTest test) { m_postsRowWhen = std::move(test); }
+    // Whether the last text written through setData was refused (the error went to the
+    // handler).
+    bool lastEditRefused() const { return m_lastEditRefused; }
 
     bool hasFooter() const;
     QString footerText(int column) const;
@@ -108,6 +117,8 @@ private:
     mutable std::vector<int> m_footerCounts; // per column, -1 until counted
     int m_fieldCount = 0;
     bool m_readOnly = false;
+    bool m_lastEditRefused = false;
+    RowTest m_postsRowWhen;
     RowColor m_rowColor;
     RowColor m_rowBackground;
 };

@@ -14,6 +14,8 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -83,6 +85,9 @@ private slots:
     void nextColumnSkipsHiddenOnesAndWraps();
     void copyingTheRowsRunsNoScrollEvents();
     void typedCellTextIsPostedInMemory();
+    void refusedCellTextKeepsItsEditorAndTheFocus();
+    void rowsGoingAwayKeepTheFocusInTheGrid();
+    void rowThatIsNotCompleteWaitsForItsOtherCells();
 
 private:
     void fill(int rows);
@@ -488,6 +493,81 @@ void DbGridTest::typedCellTextIsPostedInMemory()
     QCOMPARE(m_fx->ui.messages().texts(), QStringList{QStringLiteral("'sete' não é um número válido")});
     QCOMPARE(m_fx->query.state(), db::Query::State::Browse);
     QCOMPARE(table(), tableBefore);
+}
+
+// Typed text that is no price: the editor stays open on its cell with the text, the
+// keys typed next go into it, and the corrected text is written.
+void DbGridTest::refusedCellTextKeepsItsEditorAndTheFocus()
+{
+    fill(2);
+    m_fx->query.open();
+    DbGrid grid;
+    grid.setColumns({column(QStringLiteral("NOME"), QStringLiteral("Nome")), column(QStringLiteral("PRECO"), QStringLiteral("Preço"))});
+    grid.setDataSource(&m_fx->source);
+    showGrid(grid);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.tableModel().index(1, 1)).center());
+    const auto typeToFocus = [](const QString &text) {
+        for (const QChar ch : text)
+            QTest::keyClick(QApplication::focusWidget(), char(ch.unicode()));
+    };
+    typeToFocus(QStringLiteral("sete"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    QVERIFY(editor && grid.viewport()->isAncestorOf(editor));
+    QCOMPARE(editor->text(), QStringLiteral("sete"));
+    QCOMPARE(grid.currentIndex(), grid.tableModel().index(1, 1));
+    QCOMPARE(m_fx->ui.messages().texts(), QStringList{QStringLiteral("'sete' não é um número válido")});
+    typeToFocus(QStringLiteral("7"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    // The editor writes its text on Enter through a queued call.
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(QApplication::focusWidget(), &grid);
+    QCOMPARE(m_fx->query.fieldByName(QStringLiteral("preco")).asFloat(), 7.0);
+    QCOMPARE(m_fx->query.state(), db::Query::State::Browse);
+}
+
+// The query is read again while a cell is being typed: its editor goes, and the focus
+// stays in the grid instead of passing to the next control of the window.
+void DbGridTest::rowsGoingAwayKeepTheFocusInTheGrid()
+{
+    fill(2);
+    m_fx->query.open();
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    // First in the focus chain, as a window's first field is: the chain passes from
+    // the grid's editor, created last, back to it.
+    auto *next = new QLineEdit(&window);
+    auto *grid = new DbGrid(&window);
+    grid->setColumns({column(QStringLiteral("NOME"), QStringLiteral("Nome"))});
+    grid->setDataSource(&m_fx->source);
+    layout->addWidget(grid);
+    layout->addWidget(next);
+    window.resize(400, 300);
+    test::showActive(window);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->tableModel().index(0, 0)).center());
+    QTest::keyClick(QApplication::focusWidget(), 'x');
+    QVERIFY(grid->viewport()->isAncestorOf(QApplication::focusWidget()));
+    m_fx->query.refresh();
+    QCOMPARE(QApplication::focusWidget(), grid);
+    QTest::keyClick(QApplication::focusWidget(), 'y');
+    QCOMPARE(next->text(), QString());
+}
+
+// A row the owner does not call complete stays in insert while its cells are typed.
+void DbGridTest::rowThatIsNotCompleteWaitsForItsOtherCells()
+{
+    m_fx->query.open();
+    DbGrid grid;
+    grid.setColumns({column(QStringLiteral("NOME"), QStringLiteral("Nome")), column(QStringLiteral("PRECO"), QStringLiteral("Preço"))});
+    grid.setDataSource(&m_fx->source);
+    grid.tableModel().setPostsRowWhen([](const db::Query &q) { return !q.fieldByName(QStringLiteral("nome")).isNull(); });
+    m_fx->query.append();
+    QueryTableModel &model = grid.tableModel();
+    QVERIFY(model.setData(model.index(0, 1), QStringLiteral("3,5")));
+    QCOMPARE(m_fx->query.state(), db::Query::State::Insert);
+    QVERIFY(model.setData(model.index(0, 0), QStringLiteral("Mesa")));
+    QCOMPARE(m_fx->query.state(), db::Query::State::Browse);
+    QCOMPARE(rowsText(model), QStringLiteral("Mesa,3,5"));
 }
 
 QTEST_MAIN(DbGridTest)
