@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QToolBar>
@@ -226,7 +227,17 @@ void TF_Preview::buildPopupMenu()
 void TF_Preview::Execute(report::Report &Report)
 {
     ppViewer1->setReport(&Report);
+    fillScreen();
     ui::UiServices::current().modal().exec(*this);
+}
+
+// A desktop without a window manager ignores the maximized state: the window takes the
+// screen's free area itself.
+void TF_Preview::fillScreen()
+{
+    if (const QScreen *area = screen())
+        setGeometry(area->availableGeometry());
+    setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void TF_Preview::showEvent(QShowEvent *event)

@@ -94,6 +94,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void fillScreen();
     void buildToolBar();
     void buildPagePanel();
     void buildZoomPanel();

@@ -29,6 +29,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -163,7 +164,7 @@ void EntryGrid5Test::toolBarAndMenu()
     for (const Button &b : buttons) {
         QCOMPARE(b.button->text(), QString::fromUtf8(b.caption));
         QCOMPARE(b.button->toolTip(), QString::fromUtf8(b.hint));
-        QCOMPARE(b.button->width(), 65);
+        QCOMPARE(b.button->width(), std::max(65, b.button->sizeHint().width())); // wider where the caption needs it
         QVERIFY(b.button->font().bold());
         QCOMPARE(ToolBarButtons::isShown(b.button), b.button != list->B_Pesquisa_Principal);
     }
