@@ -204,24 +204,21 @@ void TF_EntryGrid5::CliqueTitulo(korva::ui::DbGrid *grid, int Column)
 
 void TF_EntryGrid5::CliqueTituloCxGrid(korva::ui::DbGrid *pGrid, int Column)
 {
-    Q_UNUSED(Column)
-    if (!pGrid)
-        return;
-    const int focused = pGrid->selectedIndex();
-    if (focused < 0)
+    // The clicked title decides: the current cell may stand in any other column.
+    if (!pGrid || Column < 0 || Column >= pGrid->columns().size())
         return;
     QHeaderView *header = pGrid->horizontalHeader();
-    const bool ascendingNow = header->isSortIndicatorShown() && header->sortIndicatorSection() == focused
+    const bool ascendingNow = header->isSortIndicatorShown() && header->sortIndicatorSection() == Column
                               && header->sortIndicatorOrder() == Qt::AscendingOrder;
     const QString direction = ascendingNow ? QStringLiteral("DESC") : QStringLiteral("ASC");
     auto *named = findChild<korva::ui::DbGrid *>(pGrid->objectName());
     korva::db::Query *query = TitleClickOrder::queryOf(named ? named : pGrid);
     if (!query)
         return;
-    TitleClickOrder::apply(*query, pGrid->column(focused).fieldName, StatementSections::Orderer::Browse, direction);
-    // The view shows the order it now has, so that the next use turns it round.
+    TitleClickOrder::apply(*query, pGrid->column(Column).fieldName, StatementSections::Orderer::Browse, direction);
+    // The view shows the order it now has, so that the next click turns it round.
     header->setSortIndicatorShown(true);
-    header->setSortIndicator(focused, ascendingNow ? Qt::DescendingOrder : Qt::AscendingOrder);
+    header->setSortIndicator(Column, ascendingNow ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 void TF_EntryGrid5::setMainGrid(korva::ui::DbGrid *grid)

@@ -87,8 +87,8 @@ public:
     void Ativa_Desativa_Botoes();
     // Orders the rows of a classic grid by the column whose title was clicked.
     void CliqueTitulo(korva::ui::DbGrid *grid, int Column);
-    // Orders the rows of a grid view by its focused column, alternating the direction
-    // with the view's sort indicator; Column is not used.
+    // Orders the rows of a grid view by the column whose title was clicked, alternating
+    // the direction with the view's sort indicator.
     void CliqueTituloCxGrid(korva::ui::DbGrid *pGrid, int Column);
     // The grid over DS_MainTable, wired once here: a title click orders the rows
     // (CliqueTitulo for a classic grid, CliqueTituloCxGrid for a grid view), a double

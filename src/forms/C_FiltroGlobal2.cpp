@@ -90,6 +90,8 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(QWidget *parent) : TF_Global_Form5(parent)
     Q_Criterio.afterInsert = [this](korva::db::Query &dataSet) { Q_CriterioAfterInsert(dataSet); };
     DS_Criterio.setObjectName(QStringLiteral("DS_Criterio"));
     DS_Criterio.setDataSet(&Q_Criterio);
+    // The empty first row the window shows takes the user's choices: they start it.
+    DS_Criterio.setInsertsWhenEmpty(true);
     QryTeste.setObjectName(QStringLiteral("QryTeste"));
     QryTeste.setDatabase(&database1());
 

@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QToolBar>
@@ -226,6 +227,7 @@ void TF_Preview::buildPopupMenu()
 void TF_Preview::Execute(report::Report &Report)
 {
     ppViewer1->setReport(&Report);
+    fillScreen();
     ui::UiServices::current().modal().exec(*this);
 }
 
@@ -233,6 +235,15 @@ void TF_Preview::Execute(report::Report &Report)
 bool TF_Preview::event(QEvent *event)
 {
     return ui::guardedEvent(event, [&] { return QDialog::event(event); });
+}
+
+// A desktop without a window manager ignores the maximized state: the window takes the
+// screen's free area itself.
+void TF_Preview::fillScreen()
+{
+    if (const QScreen *area = screen())
+        setGeometry(area->availableGeometry());
+    setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void TF_Preview::showEvent(QShowEvent *event)

@@ -95,6 +95,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void fillScreen();
     void buildToolBar();
     void buildPagePanel();
     void buildZoomPanel();

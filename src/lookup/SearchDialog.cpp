@@ -107,6 +107,15 @@ void SearchDialog::buildGrid()
     DBGrid1->horizontalHeader()->setFont(titles);
     DBGrid1->setDataSource(&DataSource1);
     DBGrid1->viewport()->installEventFilter(this);
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    connect(DBGrid1->model(), &QAbstractItemModel::modelReset, this, &SearchDialog::fitColumns);
+}
+
+// Rows that differ only at the end of a long name must be told apart: each column is
+// as wide as its title and the rows shown need.
+void SearchDialog::fitColumns()
+{
+    DBGrid1->resizeColumnsToContents();
 }
 
 void SearchDialog::buildMenus(const SearchButton &button)
@@ -262,6 +271,8 @@ bool SearchDialog::eventFilter(QObject *watched, QEvent *event)
             Localizar1->trigger();
             return true;
         }
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down)
+            return enterGrid();
     } else if (watched == DBGrid1->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         ui::guarded([this] { DBGrid1DblClick(); });
         return true;
@@ -275,9 +286,21 @@ bool SearchDialog::event(QEvent *event)
     return ui::guardedEvent(event, [&] { return QDialog::event(event); });
 }
 
+// Down in the search text reaches the rows listed, on the current one.
+bool SearchDialog::enterGrid()
+{
+    if (DBGrid1->model()->rowCount() == 0)
+        return false;
+    DBGrid1->setFocus(Qt::TabFocusReason);
+    if (!DBGrid1->currentIndex().isValid() && Query.isActive() && !Query.isEmpty())
+        DBGrid1->setSelectedIndex(DBGrid1->selectedIndex());
+    return true;
+}
+
 void SearchDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    fitColumns(); // the fonts of the shown window decide the widths
     if (m_centredOnScreen)
         if (const QScreen *screen = this->screen()) {
             QRect frame = frameGeometry();

@@ -26,7 +26,8 @@ namespace korva::lookup {
 // What the module's search dialogs share: the tool bar (OK, Cancel and the search
 // button), the search panel around the search text, the read-only grid over Query,
 // the pop-up menus with their keys (F3 searches, Enter confirms, Esc cancels, Enter in
-// the search text searches), the modal run and the rule that settles a search.
+// the search text searches, Down in it goes to the rows), the modal run and the rule
+// that settles a search.
 // Every handler is an overridable member run inside the handler guard.
 class SearchDialog : public QDialog {
     Q_OBJECT
@@ -104,6 +105,8 @@ private:
     void buildMenus(const SearchButton &button);
     void connectHandlers();
     bool isEnter(QEvent *event) const;
+    bool enterGrid();
+    void fitColumns();
 
     QToolButton *m_searchButton = nullptr;
     QAction *m_searchButtonAction = nullptr;

@@ -2,8 +2,10 @@
 
 #include "ColumnTree.h"
 #include "FixedRowHeightDelegate.h"
+#include "WholeColumnTitles.h"
 
 #include <QAbstractItemView>
+#include <QHeaderView>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -101,6 +103,7 @@ void setUpItemTree(korva::ui::ColumnTree &tree)
     tree.setSeparator(u';');
     tree.setImages(itemTreeImages());
     tree.setColumns(itemColumns());
+    WholeColumnTitles::install(*tree.header());
     tree.setHeaderHeight(21);
     tree.setIndentation(19);
     tree.setIconSize(QSize(imageSize, imageSize));

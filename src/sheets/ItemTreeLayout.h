@@ -21,7 +21,7 @@ int imageOfTipo(const QString &tipo);
 QList<QPixmap> itemTreeImages();
 
 // Sets up a column tree as the item tree of a sheet: the seven columns with their
-// headers, widths and alignments, header height 21, rows 16 high, indent 19, ";" as
+// headers, widths (wider where a title needs it) and alignments, header height 21, rows 16 high, indent 19, ";" as
 // the cell separator, the node images, read-only. The sheet editor and the sheet
 // report both show their items through it.
 void setUpItemTree(korva::ui::ColumnTree &tree);

@@ -32,6 +32,7 @@
 #include "U_FichaTecnicaDetalheProcesso.h"
 #include "U_KORVA.h"
 #include "UiServices.h"
+#include "ShortcutClick.h"
 #include "WidgetKeyAction.h"
 
 #include <QDir>
@@ -223,8 +224,9 @@ QLayout *TF_FichaTecnicaDetalhe::buildHeader()
     DBRadioGroupTipo = new korva::ui::DbRadioGroup(QStringLiteral("Tipo"), ClientArea);
     DBRadioGroupTipo->setObjectName(QStringLiteral("DBRadioGroupTipo"));
     DBRadioGroupTipo->setColumns(2);
-    DBRadioGroupTipo->addItem(QStringLiteral("Produto Acabado"), QStringLiteral("P"));
-    DBRadioGroupTipo->addItem(QStringLiteral("Componente"), QStringLiteral("C"));
+    // Alt+P and Alt+C choose without the mouse; the tab order stays as it is.
+    DBRadioGroupTipo->addItem(QStringLiteral("&Produto Acabado"), QStringLiteral("P"));
+    DBRadioGroupTipo->addItem(QStringLiteral("&Componente"), QStringLiteral("C"));
     DBRadioGroupTipo->setDataSource(sheet);
     DBRadioGroupTipo->setFieldName(QStringLiteral("TIPO"));
     // The tab key passes over the choice.
@@ -254,7 +256,12 @@ QLayout *TF_FichaTecnicaDetalhe::buildHeader()
         button->setPalette(palette);
         button->setFixedWidth(24);
         button->setFocusPolicy(Qt::NoFocus);
+        korva::ui::ShortcutClick::install(button);
     }
+    btnAdicDocumento->setShortcut(QKeySequence(Qt::ALT | Qt::Key_D));
+    btnAdicDocumento->setToolTip(QStringLiteral("Anexar documento (Alt+D)"));
+    btnExcDocumento->setShortcut(QKeySequence(Qt::ALT | Qt::Key_R));
+    btnExcDocumento->setToolTip(QStringLiteral("Remover documento (Alt+R)"));
     lblNomeDocumento = new korva::ui::LinkLabel(ClientArea);
     lblNomeDocumento->setObjectName(QStringLiteral("lblNomeDocumento"));
     lblNomeDocumento->setText(nenhum);

@@ -82,7 +82,10 @@ TF_FichaTecnicaDetalheItem::TF_FichaTecnicaDetalheItem(TF_FichaTecnicaDetalhe &e
 {
     setObjectName(QStringLiteral("F_FichaTecnicaDetalheItem"));
     setWindowTitle(QStringLiteral("Detalhes Item"));
-    setFixedSize(640, 600);
+    // The layout's minimum keeps every control readable; the user may make it larger.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    resize(640, 600);
     Q_Item_substituto.setObjectName(QStringLiteral("Q_Item_substituto"));
     Q_Item_substituto.setSql(QItemSubstitutoSql());
     Q_Item_substituto.setCachedUpdates(true);
@@ -129,7 +132,8 @@ void TF_FichaTecnicaDetalheItem::buildLayout()
     auto *layout = new QVBoxLayout(area);
 
     KestilDBRadioGroup1 = choice(area, "KestilDBRadioGroup1", "Tipo", "TIPO",
-                                 {{"Item", "M"}, {"Grupo", "G"}, {"Componente", "C"}});
+                                 {{"&Item", "M"}, {"Gr&upo", "G"}, {"&Componente", "C"}});
+    // The tab key skips the choice; Alt+I, Alt+U and Alt+C reach it.
     for (int i = 0; i < KestilDBRadioGroup1->count(); ++i)
         KestilDBRadioGroup1->button(i)->setFocusPolicy(Qt::ClickFocus);
     korva::ui::connectGuarded(KestilDBRadioGroup1, &korva::ui::DbRadioGroup::changed, this,

@@ -90,7 +90,7 @@ void tick(const QWidget &window, const QString &checkBoxName)
 void clickChoice(const QWidget &window, const QString &groupName, const QString &text)
 {
     for (QRadioButton *choice : child(window, groupName).findChildren<QRadioButton *>())
-        if (choice->text() == text) {
+        if (QString(choice->text()).remove(u'&') == text) { // the caption as read, without its accelerator mark
             QTest::mouseClick(choice, Qt::LeftButton, Qt::NoModifier, clickPoint(*choice, QStyle::SE_RadioButtonClickRect));
             if (!choice->isChecked())
                 throw std::runtime_error(("the choice " + text + " of " + groupName + " did not take the click").toStdString());

@@ -29,6 +29,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -163,7 +164,7 @@ void EntryGrid5Test::toolBarAndMenu()
     for (const Button &b : buttons) {
         QCOMPARE(b.button->text(), QString::fromUtf8(b.caption));
         QCOMPARE(b.button->toolTip(), QString::fromUtf8(b.hint));
-        QCOMPARE(b.button->width(), 65);
+        QCOMPARE(b.button->width(), std::max(65, b.button->sizeHint().width())); // wider where the caption needs it
         QVERIFY(b.button->font().bold());
         QCOMPARE(ToolBarButtons::isShown(b.button), b.button != list->B_Pesquisa_Principal);
     }
@@ -439,7 +440,7 @@ void EntryGrid5Test::titleOfAMisspeltFieldFails()
     list->cxGrid1->setColumns(columns);
     DbGrid *grid = list->DBGrid1;
     if (gridView) {
-        // The browse window wires its grid view itself: the selected column decides.
+        // The browse window wires its grid view itself: the clicked title decides.
         grid = list->cxGrid1;
         grid->setSelectedIndex(1);
     }
@@ -456,12 +457,12 @@ void EntryGrid5Test::titleOfAMisspeltFieldFails()
 void EntryGrid5Test::gridViewTitleAlternatesTheDirection()
 {
     auto list = openList(QStringLiteral("ADMIN"));
-    list->cxGrid1->setSelectedIndex(1);
+    list->cxGrid1->setSelectedIndex(0); // the current cell stands in another column
     const QStringList lines = TF_CorLista::statement().mid(0, 4);
     const QStringList directions{QStringLiteral("ASC"), QStringLiteral("DESC"), QStringLiteral("ASC")};
     const QStringList firsts{QStringLiteral("Amarelo"), QStringLiteral("Verde"), QStringLiteral("Amarelo")};
     for (int i = 0; i < directions.size(); ++i) {
-        list->CliqueTituloCxGrid(list->cxGrid1, 0); // the focused column decides, not this one
+        clickTitle(list->cxGrid1, 1); // the clicked title decides, not the current cell
         QCOMPARE(list->MainTable.sql(), lines + QStringList{QStringLiteral("ORDER BY \"DESCRICAO\" ") + directions[i]});
         QCOMPARE(firstDescription(list->MainTable), firsts[i]);
     }
@@ -473,7 +474,7 @@ void EntryGrid5Test::mainGridsAreWiredOnce_data()
     QTest::addColumn<QStringList>("orders"); // the last line after each of two title clicks
     QTest::newRow("classic grid: the clicked title, ascending")
         << "DBGrid1" << QStringList{"ORDER BY \"DESCRICAO\"", "ORDER BY \"DESCRICAO\""};
-    QTest::newRow("grid view: the focused column, alternating")
+    QTest::newRow("grid view: the clicked column, alternating")
         << "cxGrid1" << QStringList{"ORDER BY \"DESCRICAO\" ASC", "ORDER BY \"DESCRICAO\" DESC"};
 }
 

@@ -60,6 +60,8 @@ private slots:
     void ownParameterKeepsItsValue();
     void cancelChangesNothing();
     void newRowDefaults();
+    void choicesInTheEmptyFirstRowAreKept_data();
+    void choicesInTheEmptyFirstRowAreKept();
     void operatorChangeClearsTheValues_data();
     void operatorChangeClearsTheValues();
     void valueBoxesFollowTheOperator_data();
@@ -385,6 +387,53 @@ void FiltroGlobal2Test::newRowDefaults()
     QCOMPARE(criteria.fieldByName(QStringLiteral("CAMPO")).asString(), QStringLiteral("CHAVE"));
     QCOMPARE(criteria.fieldByName(QStringLiteral("OPERADOR")).asString(), QStringLiteral("IGUAL"));
     QVERIFY(criteria.fieldByName(QStringLiteral("VALOR1")).isNull());
+}
+
+void FiltroGlobal2Test::choicesInTheEmptyFirstRowAreKept_data()
+{
+    QTest::addColumn<QStringList>("steps"); // "list=item" chosen with the arrow keys, or "value" typed
+    QTest::addColumn<QString>("criterion");
+    QTest::addColumn<QString>("keys");
+    QTest::newRow("field, operator, value")
+        << QStringList{"DBComboBox1=DOCUMENTO", "DBComboBox2=IGUAL", "Calça"} << "E|DOCUMENTO|IGUAL|Calça" << "3";
+    QTest::newRow("operator first") << QStringList{"DBComboBox2=MAIOR", "DBComboBox1=CHAVE", "3"}
+                                    << "E|CHAVE|MAIOR|3" << "5,4";
+    QTest::newRow("value first") << QStringList{"Calça", "DBComboBox1=DOCUMENTO"} << "E|DOCUMENTO|IGUAL|Calça"
+                                 << "3";
+}
+
+// The window opens with no criterion and shows an empty row: what the user chooses and
+// types there, without "+" first, is the criterion OK applies.
+void FiltroGlobal2Test::choicesInTheEmptyFirstRowAreKept()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, criterion);
+    QFETCH(QString, keys);
+    int rowsAtStart = -1;
+    m_ui->modal().runModal([&](QDialog &dialog) {
+        auto &w = static_cast<TF_FiltroGlobal2 &>(dialog);
+        activate(w);
+        rowsAtStart = w.Q_Criterio.recordCount();
+        for (const QString &step : steps) {
+            const qsizetype equals = step.indexOf(u'=');
+            if (equals < 0)
+                test::typeInto(w.DBEdit1, step);
+            else
+                test::chooseItem(w.findChild<QWidget *>(step.left(equals)), step.mid(equals + 1));
+        }
+        QTest::mouseClick(w.B_OK, Qt::LeftButton);
+    });
+    m_window->Filtro(m_data->MainTable);
+    QVERIFY2(m_ui->modal().failures().isEmpty(), qPrintable(m_ui->modal().failures().join(u'\n')));
+    QCOMPARE(rowsAtStart, 0);
+    QVERIFY(m_window->OK);
+    QCOMPARE(m_data->shownKeys(), keys);
+    const db::Query &criteria = m_window->Q_Criterio;
+    QCOMPARE(criteria.recordCount(), 1);
+    QStringList kept;
+    for (const char *field : {"CONECTOR", "CAMPO", "OPERADOR", "VALOR1"})
+        kept << criteria.fieldByName(QLatin1String(field)).asString().trimmed();
+    QCOMPARE(kept.join(u'|'), criterion);
 }
 
 void FiltroGlobal2Test::operatorChangeClearsTheValues_data()

@@ -26,6 +26,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -58,6 +59,7 @@ private slots:
 
     void windowAndControls();
     void executeShowsModallyAndProducesAsItOpens();
+    void opensFillingTheScreenWithWholeCaptions();
     void enteringThePageBoxAgainDoesNotProduceAgain();
     void failedProductionCanBeTriedAgain();
     void navigationButtonsAndPageBox();
@@ -214,6 +216,33 @@ void PreviewTest::executeShowsModallyAndProducesAsItOpens()
     QCOMPARE(m_runs, 1);
     QVERIFY(!m_preview->isVisible());
     QVERIFY(m_ui->messages().texts().isEmpty());
+}
+
+// Whatever the desktop makes of a maximized window, the preview covers the screen's
+// free area, and no caption of its tool bar is cut.
+void PreviewTest::opensFillingTheScreenWithWholeCaptions()
+{
+    QRect covered, screenArea;
+    QStringList cut;
+    m_ui->modal().runModal([&](QDialog &dialog) {
+        QApplication::setActiveWindow(&dialog);
+        covered = dialog.frameGeometry();
+        screenArea = dialog.screen()->availableGeometry();
+        for (QToolButton *button : m_preview->ToolBar1->findChildren<QToolButton *>())
+            if (button->isVisible() && !button->text().isEmpty()
+                && button->width() < button->sizeHint().width())
+                cut << QStringLiteral("%1: %2 < %3").arg(button->text()).arg(button->width()).arg(button->sizeHint().width());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+    m_preview->Execute(*m_report);
+    QVERIFY2(m_ui->modal().failures().isEmpty(), qPrintable(m_ui->modal().failures().join(u'\n')));
+    QVERIFY(screenArea.isValid());
+    QVERIFY2(covered.contains(screenArea), qPrintable(QStringLiteral("%1x%2 at %3,%4")
+                                                          .arg(covered.width())
+                                                          .arg(covered.height())
+                                                          .arg(covered.x())
+                                                          .arg(covered.y())));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
 }
 
 void PreviewTest::enteringThePageBoxAgainDoesNotProduceAgain()

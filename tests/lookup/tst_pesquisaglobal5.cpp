@@ -1,6 +1,8 @@
 #include "C_PesquisaGlobal5.h"
 #include "CaseTable.h"
+#include "Database.h"
 #include "DbGrid.h"
+#include "Params.h"
 #include "Probe.h"
 #include "SearchTestCase.h"
 #include "StatementSections.h"
@@ -79,6 +81,12 @@ struct EnterCase {
     QString outcome;
 };
 
+struct DownCase {
+    QString typed; // searched with Enter first; empty: no search
+    int downs;
+    QString outcome;
+};
+
 struct ClosingCase {
     QString way;
     QString result;
@@ -95,6 +103,7 @@ struct RejectedCase {
 Q_DECLARE_METATYPE(LayoutCase)
 Q_DECLARE_METATYPE(SearchCase)
 Q_DECLARE_METATYPE(EnterCase)
+Q_DECLARE_METATYPE(DownCase)
 Q_DECLARE_METATYPE(ClosingCase)
 Q_DECLARE_METATYPE(RejectedCase)
 
@@ -116,6 +125,9 @@ private slots:
     void enterInTheSearchText();
     void waysToClose_data();
     void waysToClose();
+    void downFromTheSearchTextReachesTheList_data();
+    void downFromTheSearchTextReachesTheList();
+    void buttonsAndColumnsShowTheirWholeText();
     void previousSearchIsOfferedAgainOverAnUnfilteredList();
     void titleClickAndSearchKeepEachOther();
     void titleClickReplacesTheInitialSort();
@@ -401,6 +413,72 @@ void PesquisaGlobal5Test::waysToClose()
         }
     });
     QCOMPARE(text(open()), c.result);
+}
+
+void PesquisaGlobal5Test::downFromTheSearchTextReachesTheList_data()
+{
+    caseTable<DownCase>({
+        {"several found, Down once: the first row", {"algod", 1, "closed:2"}},
+        {"several found, Down twice: the second row", {"algod", 2, "closed:3"}},
+        {"no search yet, Down once: the first row", {"", 1, "closed:1"}},
+    });
+}
+
+// Keys only: the search with Enter leaves several rows and the focus in the text;
+// Down takes it into the list, Down again moves a row, Enter there picks the row.
+void PesquisaGlobal5Test::downFromTheSearchTextReachesTheList()
+{
+    QFETCH(DownCase, c);
+    QString focused;
+    runModal([&](Probe &d) {
+        d.Word_Search->setFocus();
+        if (!c.typed.isEmpty()) {
+            fillPanel(d, Descricao, QStringLiteral("Contendo"), QStringLiteral("RadioMaiuscula"), c.typed);
+            d.Word_Search->setFocus();
+            QTest::keyClick(d.Word_Search, Qt::Key_Return);
+        }
+        for (int i = 0; i < c.downs; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        focused = QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        if (d.isVisible())
+            d.B_Cancela->click();
+    });
+    const QVariant result = open();
+    QCOMPARE(focused, QStringLiteral("DBGrid1"));
+    QCOMPARE(QStringLiteral("closed:") + text(result), c.outcome);
+}
+
+// Names that differ only at their end stay apart on screen, and the tool bar's
+// captions are not cut.
+void PesquisaGlobal5Test::buttonsAndColumnsShowTheirWholeText()
+{
+    for (const auto &[code, name] : {std::pair{21, "Linha de algodão penteado 30/1 tingida cor azul marinho"},
+                                     std::pair{22, "Linha de algodão penteado 30/1 tingida cor azul royal"}}) {
+        db::Params params{{QStringLiteral("c"), code}};
+        params.set(QStringLiteral("n"), QString::fromUtf8(name), db::FieldKind::Text);
+        fixture().session().db().execSql(
+            QStringLiteral("INSERT INTO korva_mat.material (codigo_material, nome) VALUES (:c, :n)"), params);
+    }
+    QStringList cut;
+    runModal([&](Probe &d) {
+        for (QToolButton *button : {d.B_OK, d.B_Cancela, d.B_Localiza})
+            if (button->width() < button->sizeHint().width())
+                cut << button->objectName();
+        const ui::DbGrid &grid = *d.DBGrid1;
+        const QFontMetrics cells(grid.font());
+        const QFontMetrics titles(grid.horizontalHeader()->font());
+        for (int column = 0; column < grid.model()->columnCount(); ++column) {
+            int needed = titles.horizontalAdvance(grid.model()->headerData(column, Qt::Horizontal).toString());
+            for (int row = 0; row < grid.model()->rowCount(); ++row)
+                needed = qMax(needed, cells.horizontalAdvance(grid.model()->index(row, column).data().toString()));
+            if (grid.columnWidth(column) < needed)
+                cut << QStringLiteral("column %1: %2 < %3").arg(column).arg(grid.columnWidth(column)).arg(needed);
+        }
+        d.B_Cancela->click();
+    });
+    open();
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
 }
 
 void PesquisaGlobal5Test::previousSearchIsOfferedAgainOverAnUnfilteredList()

@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <algorithm>
 #include <QTest>
 
 #include <cmath>
@@ -351,7 +352,10 @@ void ItemTreeTest::layout()
         widths << tree.columnWidth(i);
     }
     QCOMPARE(headers, QStringList({"Item", "Consumo Previsto", "Und", "A cada", "Consumo Teórico", "Und", "A cada"}));
-    QCOMPARE(widths, QList<int>({370, 90, 50, 65, 90, 50, 65}));
+    // The design widths, wider only where a title would be cut ("Consumo Previsto").
+    const QList<int> design{370, 90, 50, 65, 90, 50, 65};
+    for (int i = 0; i < tree.columnCount(); ++i)
+        QCOMPARE(widths[i], std::max(design[i], tree.header()->sectionSizeHint(i)));
     QCOMPARE(tree.separator(), QChar(u';'));
     QCOMPARE(tree.header()->minimumHeight(), 21);
     QCOMPARE(tree.indentation(), 19);

@@ -31,10 +31,22 @@ bool DataSource::edit()
         return false;
     if (m_query->state() == Query::State::Edit || m_query->state() == Query::State::Insert)
         return true;
-    if (!m_autoEdit || m_query->isEmpty())
+    if (!canEdit())
         return false;
-    m_query->edit();
+    if (m_query->isEmpty())
+        m_query->insert();
+    else
+        m_query->edit();
     return true;
+}
+
+bool DataSource::canEdit() const
+{
+    if (!m_query || !m_query->isActive())
+        return false;
+    if (m_query->state() == Query::State::Edit || m_query->state() == Query::State::Insert)
+        return true;
+    return m_autoEdit && (!m_query->isEmpty() || m_insertsWhenEmpty);
 }
 
 void DataSource::queryDestroyed()

@@ -21,7 +21,14 @@ public:
 
     bool autoEdit() const { return m_autoEdit; }
     void setAutoEdit(bool on) { m_autoEdit = on; }
-    // Puts the query into edit when it browses a row and editing is automatic.
+    // With automatic editing, a first change to an empty query adds its row instead of
+    // being dropped (a form that shows one empty row to fill in).
+    bool insertsWhenEmpty() const { return m_insertsWhenEmpty; }
+    void setInsertsWhenEmpty(bool on) { m_insertsWhenEmpty = on; }
+    // Whether a control may change the current row now, by edit() if need be.
+    bool canEdit() const;
+    // Puts the query into edit when it browses a row and editing is automatic (into
+    // insert when it is empty and insertsWhenEmpty).
     bool edit();
 
 signals:
@@ -42,6 +49,7 @@ private:
 
     Query *m_query = nullptr;
     bool m_autoEdit = true;
+    bool m_insertsWhenEmpty = false;
 };
 
 } // namespace korva::db

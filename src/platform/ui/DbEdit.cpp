@@ -31,13 +31,23 @@ void DbEdit::userEdited()
 {
     if (m_pending)
         return;
+    const QString typed = text();
+    const int cursor = cursorPosition();
+    m_pending = true;
     try {
         m_link->edit();
     } catch (...) {
+        m_pending = false;
         showField();
         throw;
     }
+    // A row that edit() added to an empty query reloads the boxes: the text just typed
+    // belongs to that row.
     m_pending = true;
+    if (text() != typed) {
+        setText(typed);
+        setCursorPosition(cursor);
+    }
 }
 
 void DbEdit::commit()

@@ -3,6 +3,7 @@
 #include "Field.h"
 #include "FieldDataLink.h"
 #include "HandlerGuard.h"
+#include "ShortcutClick.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -37,6 +38,7 @@ QRadioButton *DbRadioGroup::addItem(const QString &caption, const QVariant &valu
     auto *radio = new QRadioButton(caption, this);
     if (!objectName.isEmpty())
         radio->setObjectName(objectName);
+    ShortcutClick::install(radio);
     m_group->addButton(radio, int(m_values.size()));
     m_values.append(value);
     relayout();

@@ -18,7 +18,8 @@ class FieldDataLink;
 
 // A group of radio buttons bound to a field: each item has a caption and a value;
 // choosing an item writes its value, and the item whose value equals the field's is
-// checked (none when no item matches). Items are laid out top-down in columns.
+// checked (none when no item matches). Items are laid out top-down in columns. The
+// accelerator of an item's caption ("&Componente") chooses it where the focus is.
 class DbRadioGroup : public QGroupBox {
     Q_OBJECT
 

@@ -63,7 +63,7 @@ bool FieldDataLink::canModify() const
 {
     if (m_readOnly || !field())
         return false;
-    return editing() || (m_link.source()->autoEdit() && !query()->isEmpty());
+    return editing() || m_link.source()->canEdit();
 }
 
 void FieldDataLink::edit()

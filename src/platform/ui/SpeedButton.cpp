@@ -4,6 +4,7 @@
 
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 
 namespace korva::ui {
 
@@ -19,13 +20,17 @@ QToolButton *addSpeedButton(QToolBar *toolBar, const QString &objectName, const 
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setIcon(StandardIcons::of(*toolBar, glyph));
     button->setIconSize(QSize(12, 12));
-    button->setFixedSize(width, 26);
+    // The design width, or more where a caption in any language needs it.
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    button->setMinimumWidth(width);
+    button->setFixedHeight(26);
     QFont font(QStringLiteral("MS Sans Serif"), 8);
     font.setBold(true);
     button->setFont(font);
     QPalette palette = button->palette();
     palette.setColor(QPalette::ButtonText, QColor(0, 0, 128));
     button->setPalette(palette);
+    button->resize(std::max(width, button->sizeHint().width()), 26); // before any layout shows it
     toolBar->insertWidget(before, button);
     return button;
 }

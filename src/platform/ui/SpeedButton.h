@@ -10,8 +10,9 @@ class QToolButton;
 namespace korva::ui {
 
 // A flat tool-bar button as every window of the module draws them: glyph above a bold
-// navy caption, no keyboard focus, fixed size. It goes before `before`, or at the end
-// of the tool bar when that is null.
+// navy caption, no keyboard focus, 26 high and `width` wide or wider where the caption
+// needs it. It
+// goes before `before`, or at the end of the tool bar when that is null.
 QToolButton *addSpeedButton(QToolBar *toolBar, const QString &objectName, const QString &caption,
                             const QString &hint, QStyle::StandardPixmap glyph, int width = 65,
                             QAction *before = nullptr);
