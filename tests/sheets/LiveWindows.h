@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QtTranslation.h"
 #include "UiServices.h"
 
 #include <QObject>
@@ -42,6 +43,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Qt's own button texts in Portuguese, as the module shows them in its first language.
+    korva::i18n::QtTranslation m_portuguese{QLocale(QLocale::Portuguese, QLocale::Brazil)};
     struct Expected {
         QString objectName;
         Action action;

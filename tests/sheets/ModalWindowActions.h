@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ExecModalService.h"
+#include "QtTranslation.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -40,6 +41,8 @@ private:
 
     std::deque<Action> m_actions;
     QStringList m_failures;
+    // Qt's own button texts in Portuguese, as the module shows them in its first language.
+    korva::i18n::QtTranslation m_portuguese{QLocale(QLocale::Portuguese, QLocale::Brazil)};
 };
 
 } // namespace korva::test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QtTranslation.h"
 #include "UiServices.h"
 
 namespace korva::ui {
@@ -22,6 +23,8 @@ public:
     korva::ui::RecordingDesktop &desktop() { return *m_desktop; }
 
 private:
+    // Qt's own button texts in Portuguese, as the module shows them in its first language.
+    korva::i18n::QtTranslation m_portuguese{QLocale(QLocale::Portuguese, QLocale::Brazil)};
     korva::ui::UiServices m_services;
     korva::ui::ScriptedFileDialog *m_fileDialog;
     korva::ui::RecordingDesktop *m_desktop;
