@@ -78,7 +78,10 @@ QString defaultDatabasePath()
 
 QString hostUsage()
 {
-    return Parser().parser.helpText();
+    // The options are read before Qt starts, when the parser cannot know the program's name.
+    QString text = Parser().parser.helpText();
+    text.replace(QStringLiteral("<executable_name>"), QStringLiteral("korva-host"));
+    return text;
 }
 
 HostOptions parseHostOptions(const QStringList &arguments, const QString &programFolder)

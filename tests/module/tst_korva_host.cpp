@@ -249,6 +249,7 @@ void KorvaHostTest::helpNamesEveryOption()
 {
     const Run result = run({QStringLiteral("--help")});
     QCOMPARE(result.exitCode, 0);
+    QVERIFY2(result.out.startsWith(QLatin1String("Usage: korva-host [options]")), qPrintable(result.out));
     for (const char *option : {"--database", "--user", "--company", "--language", "--modal", "--modeless", "--check",
                                "--screenshots", "--library", "--help", "KORVA_PASSWORD"})
         QVERIFY2(result.out.contains(QLatin1String(option)), option);
