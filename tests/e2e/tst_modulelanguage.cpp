@@ -24,6 +24,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace userinput;
@@ -41,6 +42,7 @@ private slots:
     void fileDialogSpeaksTheModulesLanguage();
     void numbersFollowTheLanguageUnderTheCLocale_data();
     void numbersFollowTheLanguageUnderTheCLocale();
+    void theFirstSheetOpenedShowsItsFactorFormatted();
 
 private:
     // Loads the module as korva-host does and shows its list; the list when it is up.
@@ -244,6 +246,25 @@ void ModuleLanguageTest::numbersFollowTheLanguageUnderTheCLocale()
     QCOMPARE(rows(QStringLiteral("SELECT descricao, fator FROM korva_pcp.ficha_tecnica WHERE fator <> 1 ORDER BY 1"),
                   QStringLiteral("descricao|fator")),
              QStringLiteral("Assento|3.75;Mesa|3"));
+}
+
+// Straight after start, on the row the list opened on: the first editor once showed the
+// factor unformatted ("1" where every later opening showed "1,0000").
+void ModuleLanguageTest::theFirstSheetOpenedShowsItsFactorFormatted()
+{
+    QString shown;
+    m_story.begin(1, QStringLiteral("open the first sheet"), QStringLiteral("TF_FichaTecnica"));
+    m_story.run([&] {
+        QDialog &list = startModule(1);
+        m_answers->expect(QStringLiteral("F_FichaTecnicaDetalhe"), [&](QDialog &editor) {
+            shown = child<QLineEdit>(editor, QStringLiteral("DBEditFator")).text();
+            click(editor, QStringLiteral("B_Sair"));
+        });
+        click(list, QStringLiteral("B_Altera"));
+        stopModule(list);
+    });
+    QVERIFY2(!m_story.failed(), qPrintable(m_story.failures()));
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\d{1,3}(\\.\\d{3})*,\\d{4}$")).match(shown).hasMatch(), qPrintable(shown));
 }
 
 QTEST_MAIN(ModuleLanguageTest)

@@ -125,6 +125,14 @@ QByteArray Field::asBytes() const
     return value().toByteArray();
 }
 
+void Field::setDisplayFormat(const QString &picture)
+{
+    if (picture == m_displayFormat)
+        return;
+    m_displayFormat = picture;
+    m_query.notifyValues();
+}
+
 QString Field::displayText() const
 {
     const QVariant v = value();

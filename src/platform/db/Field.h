@@ -43,7 +43,8 @@ public:
     static QString textOf(const QVariant &value);
 
     QString displayFormat() const { return m_displayFormat; }
-    void setDisplayFormat(const QString &picture) { m_displayFormat = picture; }
+    // Controls bound to the query show the values anew in the new format.
+    void setDisplayFormat(const QString &picture);
     QString displayText() const; // with the display format and the default locale
 
     // Large objects: set when the value was changed since the row was read.

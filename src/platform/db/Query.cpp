@@ -786,6 +786,12 @@ void Query::notifyLayout()
         notifyObservers(&QueryObserver::queryLayoutChanged);
 }
 
+void Query::notifyValues()
+{
+    if (!missed(MissedData))
+        notifyObservers(&QueryObserver::queryValuesChanged);
+}
+
 void Query::notifyRecord()
 {
     if (!missed(MissedRecord))

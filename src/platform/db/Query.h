@@ -164,6 +164,7 @@ public:
 private:
     friend class Database;
     friend class DisabledControls;
+    friend class Field;
     // What the observers missed while the controls were disabled.
     enum Missed : quint8 { MissedLayout = 1, MissedRecord = 2, MissedState = 4, MissedData = 8 };
     void quietControls() { ++m_quietDepth; }
@@ -185,6 +186,8 @@ private:
     void notifyRecord();
     void notifyState();
     void notifyData(int field);
+    // The values read the same but show otherwise (a field's display format changed).
+    void notifyValues();
     void notifyObservers(void (QueryObserver::*what)());
     void setState(State state);
     void writeNow(QueryRow &row, int kind);
