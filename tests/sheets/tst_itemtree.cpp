@@ -13,6 +13,7 @@
 #include "ItemTreeBuilder.h"
 #include "ItemTreeData.h"
 #include "ItemTreeLayout.h"
+#include "ItemView.h"
 #include "NaiveItemTree.h"
 #include "Query.h"
 #include "TreeText.h"
@@ -323,16 +324,8 @@ ItemTreeOutcome ItemTreeTest::build(double idFichaTecnica)
 // The plain walk's tree, or the part of it from the node of one of the sheet's own items down.
 QString ItemTreeTest::naiveText(double idFichaTecnica, double item)
 {
-    ColumnTree reference;
-    korva::sheets::setUpItemTree(reference);
-    korva::test::buildNaively(reference, db(), idFichaTecnica);
-    if (item == 0)
-        return korva::test::fullText(reference);
-    for (const ItemNode *node : reference.nodes())
-        if (korva::sheets::optionOf(reference, node).IdFichaTecnicaItem == item
-            && korva::sheets::optionOf(reference, node).IdFichaTecnica == idFichaTecnica)
-            return korva::test::fullText(reference, node);
-    return QStringLiteral("<no node %1>").arg(item);
+    const korva::test::NaiveItemTree reference(db(), idFichaTecnica);
+    return item == 0 ? reference.text() : reference.textFrom(item);
 }
 
 void ItemTreeTest::compareWithNaiveWalk(double idFichaTecnica)
@@ -675,10 +668,7 @@ void ItemTreeTest::sizeGuardKeepsTheWalksOrder()
         m_builder->setMaxNodes(limit);
         const ItemTreeOutcome outcome = build(1);
         QCOMPARE(outcome.stopped, limit < 33);
-        ColumnTree reference;
-        korva::sheets::setUpItemTree(reference);
-        korva::test::buildNaively(reference, db(), 1, limit);
-        const QString expected = korva::test::fullText(reference);
+        const QString expected = korva::test::NaiveItemTree(db(), 1, limit).text();
         const QString actual = korva::test::fullText(*m_tree);
         QVERIFY2(actual == expected,
                  qPrintable(QStringLiteral("limit %1, ").arg(limit) + korva::test::firstDifference(actual, expected)));
