@@ -144,6 +144,22 @@ void writeLines(const Node &node, int depth, QStringList &lines)
         writeLines(child, depth + 1, lines);
 }
 
+// The lines of a node and of what lies below it.
+struct Block {
+    double id = 0;
+    QStringList lines{};
+};
+
+int depthOf(const QString &line)
+{
+    return line.section(u'|', 0, 0).toInt();
+}
+
+double idOf(const QString &line)
+{
+    return line.section(u'|', 3).section(u';', 0, 0).toDouble();
+}
+
 int countOf(const std::vector<Node> &nodes)
 {
     int count = int(nodes.size());
@@ -164,6 +180,7 @@ struct NaiveItemTree::Walk {
     QHash<double, QString> materials;
     QHash<double, QString> colours;
     std::vector<Node> top;
+    QHash<double, StoredItem> ownItems;
     int nodeCount = 0;
 
     Walk(korva::db::Database &database, double sheet, int limit);
@@ -176,13 +193,18 @@ struct NaiveItemTree::Walk {
     QString perUnitOf(double sheet) const;
     Step expandFirst(std::vector<Node> &nodes, const QList<double> &above);
     bool find(const std::vector<Node> &nodes, double item, int depth, QStringList &lines) const;
+    bool tied(double a, double b) const;
+    QStringList settle(const QStringList &lines, qsizetype &at, int depth) const;
 };
 
 NaiveItemTree::Walk::Walk(korva::db::Database &database, double sheet, int limit)
     : db(database), idFichaTecnica(sheet), maxNodes(limit)
 {
     readNames();
-    top = nodesOf(sheet, 1, ownOrder);
+    const std::vector<StoredItem> own = itemsOf(sheet);
+    for (const StoredItem &item : own)
+        ownItems.insert(item.id, item);
+    top = children(own, sheet, QVariant(), 1, ownOrder);
     nodeCount = countOf(top);
     while (expandFirst(top, {idFichaTecnica}) == Step::Expanded) {
     }
@@ -320,6 +342,38 @@ bool NaiveItemTree::Walk::find(const std::vector<Node> &nodes, double item, int 
     return false;
 }
 
+bool NaiveItemTree::Walk::tied(double a, double b) const
+{
+    if (!ownItems.contains(a) || !ownItems.contains(b))
+        return false;
+    const StoredItem &x = ownItems[a];
+    const StoredItem &y = ownItems[b];
+    return x.parent == y.parent && x.tipo == y.tipo && x.sequencia == y.sequencia;
+}
+
+// The sibling nodes from line `at` on at this depth, each run of tied ones in key order.
+QStringList NaiveItemTree::Walk::settle(const QStringList &lines, qsizetype &at, int depth) const
+{
+    std::vector<Block> siblings;
+    while (at < lines.size() && depthOf(lines[at]) == depth) {
+        Block block{idOf(lines[at]), {lines[at]}};
+        ++at;
+        block.lines += settle(lines, at, depth + 1);
+        siblings.push_back(block);
+    }
+    for (auto run = siblings.begin(); run != siblings.end();) {
+        auto end = std::next(run);
+        while (end != siblings.end() && tied(run->id, end->id))
+            ++end;
+        std::sort(run, end, [](const Block &a, const Block &b) { return a.id < b.id; });
+        run = end;
+    }
+    QStringList settled;
+    for (const Block &block : siblings)
+        settled += block.lines;
+    return settled;
+}
+
 NaiveItemTree::NaiveItemTree(korva::db::Database &db, double idFichaTecnica, int maxNodes)
     : m_walk(std::make_unique<Walk>(db, idFichaTecnica, maxNodes))
 {
@@ -341,6 +395,17 @@ QString NaiveItemTree::textFrom(double ownItem) const
     if (!m_walk->find(m_walk->top, ownItem, 1, lines))
         return QStringLiteral("<no node %1>").arg(ownItem);
     return lines.join(u'\n');
+}
+
+QString NaiveItemTree::settled(const QString &treeText) const
+{
+    if (treeText.isEmpty())
+        return treeText;
+    const QStringList lines = treeText.split(u'\n');
+    qsizetype at = 0;
+    QStringList result = m_walk->settle(lines, at, depthOf(lines.front()));
+    result += lines.mid(at); // lines out of shape stay as they are, for the comparison to show
+    return result.join(u'\n');
 }
 
 } // namespace korva::test

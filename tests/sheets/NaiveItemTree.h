@@ -31,6 +31,10 @@ public:
     QString text() const;
     // The node of one of the sheet's own items and what lies below it, or "<no node N>".
     QString textFrom(double ownItem) const;
+    // A tree text of the same form with the sheet's own items that tie in the item
+    // view's order (same parent, TIPO and SEQUENCIA: the statement leaves their order
+    // to the engine) put in key order, as this tree has them.
+    QString settled(const QString &treeText) const;
 
 private:
     struct Walk;
