@@ -36,6 +36,7 @@ using Inside = std::function<void(TF_FichaTecnicaCopiar &)>;
 
 const QString Invalida = QStringLiteral("Ficha técnica inválida !");
 const QString SemDescricao = QStringLiteral("Informe a descrição da nova ficha técnica !");
+const QString CopiaEfetuada = QStringLiteral("Cópia efetuada com sucesso !");
 
 QString question(const QString &description)
 {
@@ -234,7 +235,7 @@ void CopyWindowTest::copyMakesANewSheetWithNewKeys()
     });
 
     QVERIFY(copied);
-    QCOMPARE(m_fx->messages(), (QStringList{question(QStringLiteral("Cadeira")), TF_FichaTecnicaCopiar::CopiaEfetuada}));
+    QCOMPARE(m_fx->messages(), (QStringList{question(QStringLiteral("Cadeira")), CopiaEfetuada}));
     QCOMPARE(m_fx->ui().messages().shown().last().kind, korva::ui::MessageKind::Information);
     const QList<double> made = newSheets();
     QCOMPARE(made.size(), 1);
@@ -368,7 +369,7 @@ void CopyWindowTest::routineErrorLeavesTheWindowOpen()
     QCOMPARE(copied, retry);
     QStringList shown{question(QStringLiteral("Cadeira")), failure};
     if (retry)
-        shown << question(QStringLiteral("Cadeira")) << TF_FichaTecnicaCopiar::CopiaEfetuada;
+        shown << question(QStringLiteral("Cadeira")) << CopiaEfetuada;
     QCOMPARE(m_fx->messages(), shown);
     QCOMPARE(newSheets().size(), retry ? 1 : 0);
     if (!retry) {
@@ -452,7 +453,7 @@ void CopyWindowTest::copiesTheSelectedSheetWhoseCodeAnotherHas()
     QCOMPARE(windows.pending(), 0);
     QVERIFY(copied);
     QCOMPARE(shownOrigin, QStringLiteral("1003|Parafusaria inox"));
-    QCOMPARE(windows.messages(), (QStringList{question(QStringLiteral("Parafusaria inox")), TF_FichaTecnicaCopiar::CopiaEfetuada}));
+    QCOMPARE(windows.messages(), (QStringList{question(QStringLiteral("Parafusaria inox")), CopiaEfetuada}));
     const QList<double> made = newSheets();
     QCOMPARE(made.size(), 1);
     QCOMPARE(contentOf(made.first()), selected);
