@@ -111,16 +111,10 @@ void FichaTecnicaTest::cleanup()
     m_fx.reset();
 }
 
+// The rows in the order of their codes.
 std::unique_ptr<TF_FichaTecnica> FichaTecnicaTest::openList()
 {
-    m_fx->syncSequences();
-    auto list = std::make_unique<TF_FichaTecnica>();
-    list->created();
-    showActive(*list);
-    // The statement has no order of its own: the code's title orders the rows.
-    list->DBTVFichaTecnica->setSelectedIndex(0);
-    list->CliqueTituloCxGrid(list->DBTVFichaTecnica, 0);
-    return list;
+    return m_fx->openList(0);
 }
 
 void FichaTecnicaTest::inEditor(int row, const EditorAction &action)

@@ -10,7 +10,6 @@
 #include "RecordingDesktop.h"
 #include "ScriptedFileDialog.h"
 #include "SheetsFixture.h"
-#include "ShowActive.h"
 #include "SkipOrFail.h"
 #include "TestEngine.h"
 #include "U_FichaTecnica.h"
@@ -127,12 +126,8 @@ void FichaTecnicaDocumentoTest::cleanup()
 
 void FichaTecnicaDocumentoTest::inEditor(const EditorAction &action)
 {
-    if (!m_list) {
-        m_fx->syncSequences();
-        m_list = std::make_unique<TF_FichaTecnica>();
-        m_list->created();
-        showActive(*m_list);
-    }
+    if (!m_list)
+        m_list = m_fx->openList();
     m_steps->expect(QStringLiteral("F_FichaTecnicaDetalhe"),
                     [action](QDialog &dialog) { action(static_cast<TF_FichaTecnicaDetalhe &>(dialog)); });
     m_list->MainTable.moveTo(1);

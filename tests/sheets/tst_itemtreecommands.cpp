@@ -16,13 +16,13 @@
 #include "ScriptedModalService.h"
 #include "SheetStatements.h"
 #include "SheetsFixture.h"
-#include "ShowActive.h"
 #include "TestEngine.h"
 #include "TreeText.h"
 #include "U_FichaTecnica.h"
 #include "U_FichaTecnicaDetalhe.h"
 #include "U_KORVA.h"
 #include "SkipOrFail.h"
+#include "UserInput.h"
 
 #include <QAction>
 #include <QApplication>
@@ -106,7 +106,6 @@ private slots:
 private:
     using EditorAction = std::function<void(TF_FichaTecnicaDetalhe &)>;
     void inEditor(int row, const EditorAction &action);
-    static void activate(QWidget &window);
     static Node *nodeOf(TF_FichaTecnicaDetalhe &editor, double item);
     static void select(TF_FichaTecnicaDetalhe &editor, double item);
     static void scriptItemEditor(TF_FichaTecnicaDetalhe &editor, const ItemInput &input,
@@ -154,17 +153,11 @@ void ItemTreeCommandsTest::cleanup()
 
 void ItemTreeCommandsTest::inEditor(int row, const EditorAction &action)
 {
-    if (!m_list) {
-        m_fx->syncSequences();
-        m_list = std::make_unique<TF_FichaTecnica>();
-        m_list->created();
-        showActive(*m_list);
-        m_list->DBTVFichaTecnica->setSelectedIndex(0);
-        m_list->CliqueTituloCxGrid(m_list->DBTVFichaTecnica, 0);
-    }
+    if (!m_list)
+        m_list = m_fx->openList(0);
     m_fx->ui().modal().runModal([=](QDialog &dialog) {
         auto &editor = static_cast<TF_FichaTecnicaDetalhe &>(dialog);
-        activate(editor);
+        userinput::activate(editor);
         editor.TreeList1->expandAll();
         action(editor);
         if (editor.isVisible())
@@ -177,13 +170,6 @@ void ItemTreeCommandsTest::inEditor(int row, const EditorAction &action)
         QTest::mouseClick(m_list->B_Altera, Qt::LeftButton);
     }
     QVERIFY2(m_fx->ui().modal().failures().isEmpty(), qPrintable(m_fx->ui().modal().failures().join(u'\n')));
-}
-
-void ItemTreeCommandsTest::activate(QWidget &window)
-{
-    QApplication::setActiveWindow(&window);
-    if (!QTest::qWaitForWindowActive(&window))
-        throw std::runtime_error("the window did not become the active one");
 }
 
 Node *ItemTreeCommandsTest::nodeOf(TF_FichaTecnicaDetalhe &editor, double item)

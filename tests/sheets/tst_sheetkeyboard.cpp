@@ -13,13 +13,13 @@
 #include "ScriptedFileDialog.h"
 #include "SearchFixture.h"
 #include "SheetsFixture.h"
-#include "ShowActive.h"
 #include "SkipOrFail.h"
 #include "TestEngine.h"
 #include "U_Datamodule_Library.h"
 #include "U_FichaTecnica.h"
 #include "U_FichaTecnicaDetalhe.h"
 #include "U_FichaTecnicaDetalheItem.h"
+#include "UserInput.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -44,13 +44,6 @@ namespace {
 
 using Editor = TF_FichaTecnicaDetalhe;
 using ItemEditor = TF_FichaTecnicaDetalheItem;
-
-void activate(QWidget &window)
-{
-    QApplication::setActiveWindow(&window);
-    if (!QTest::qWaitForWindowActive(&window))
-        throw std::runtime_error("the window did not become the active one");
-}
 
 // A key to whatever control has the focus, as the keyboard delivers it.
 void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -183,10 +176,7 @@ void SheetKeyboardTest::cleanup()
 
 void SheetKeyboardTest::openList()
 {
-    m_fx->syncSequences();
-    m_list = std::make_unique<TF_FichaTecnica>();
-    m_list->created();
-    showActive(*m_list);
+    m_list = m_fx->openList();
 }
 
 void SheetKeyboardTest::inEditor(int row, const std::function<void(Editor &)> &action)
@@ -195,7 +185,7 @@ void SheetKeyboardTest::inEditor(int row, const std::function<void(Editor &)> &a
         openList();
     m_windows->whenUp([action](QDialog &dialog) {
         auto &editor = static_cast<Editor &>(dialog);
-        activate(editor);
+        userinput::activate(editor);
         action(editor);
     });
     m_list->MainTable.locate(QStringLiteral("ID_FICHA_TECNICA"), row);
@@ -207,7 +197,7 @@ void SheetKeyboardTest::inNewItem(const std::function<void(ItemEditor &)> &actio
     inEditor(3, [this, action](Editor &editor) {
         m_windows->whenUp([action](QDialog &dialog) {
             auto &item = static_cast<ItemEditor &>(dialog);
-            activate(item);
+            userinput::activate(item);
             action(item);
         });
         QTest::mouseClick(editor.b_AdicionaItem, Qt::LeftButton);
@@ -367,7 +357,7 @@ void SheetKeyboardTest::focusReturnsToTheControlThatOpenedADialog()
     inEditor(1, [&](Editor &editor) {
         clickInto(editor.DBEditUnidade);
         m_windows->whenUp([](QDialog &search) {
-            activate(search);
+            userinput::activate(search);
             auto *grid = search.findChild<DbGrid *>(QStringLiteral("DBGrid1"));
             db::Query &rows = *grid->dataSource()->dataSet();
             QVERIFY(rows.locate(rows.field(0).fieldName(), QStringLiteral("KG")));

@@ -10,7 +10,6 @@
 #include "ScriptedMessageService.h"
 #include "ScriptedModalService.h"
 #include "SheetsFixture.h"
-#include "ShowActive.h"
 #include "SkipOrFail.h"
 #include "TestEngine.h"
 #include "U_FichaTecnica.h"
@@ -127,12 +126,8 @@ void UnitGridTest::cleanup()
 
 void UnitGridTest::inEditor(double sheet, const EditorAction &action)
 {
-    if (!m_list) {
-        m_fx->syncSequences();
-        m_list = std::make_unique<TF_FichaTecnica>();
-        m_list->created();
-        showActive(*m_list);
-    }
+    if (!m_list)
+        m_list = m_fx->openList();
     m_fx->ui().modal().runModal([=](QDialog &dialog) {
         auto &editor = static_cast<TF_FichaTecnicaDetalhe &>(dialog);
         QApplication::setActiveWindow(&editor);
