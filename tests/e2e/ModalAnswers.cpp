@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
@@ -57,6 +58,8 @@ bool ModalAnswers::eventFilter(QObject *watched, QEvent *event)
     auto *dialog = event->type() == QEvent::Show ? qobject_cast<QDialog *>(watched) : nullptr;
     if (!dialog || !dialog->isModal() || !dialog->isWindow())
         return false;
+    if (const auto *box = qobject_cast<QMessageBox *>(dialog))
+        m_messages << box->text();
     Expected next;
     if (!m_expected.empty()) {
         next = std::move(m_expected.front());
@@ -105,6 +108,7 @@ void ModalAnswers::answer(QDialog *dialog, const Expected &expected)
         if (guard && guard->isVisible())
             m_story.fail(QStringLiteral("window %1 was left open").arg(name));
     }
+    // Past the window's own closing step, which may ask first and keep it open.
     if (guard && guard->isVisible())
-        guard->reject();
+        guard->QDialog::done(QDialog::Rejected);
 }

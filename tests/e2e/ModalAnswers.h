@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <deque>
 #include <functional>
 
@@ -24,6 +25,8 @@ public:
     // objectName: of the window expected next (message boxes are "MessageBox").
     void expect(const QString &objectName, Action action);
     int pending() const { return int(m_expected.size()); }
+    // The texts of the message boxes shown, expected or not, in order.
+    QStringList messages() const { return m_messages; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -38,4 +41,5 @@ private:
 
     Story &m_story;
     std::deque<Expected> m_expected;
+    QStringList m_messages;
 };

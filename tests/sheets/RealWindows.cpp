@@ -1,19 +1,53 @@
 #include "RealWindows.h"
 
+#include "RecordingDesktop.h"
+#include "ScriptedFileDialog.h"
+#include "UserInput.h"
+
 #include <QAbstractButton>
 #include <QTest>
+#include <memory>
 #include <stdexcept>
 
 namespace korva::test {
 
-RealWindows::RealWindows() : m_installation(m_services), m_answers(m_story)
+RealWindows::RealWindows(Files files) : m_installation(m_services), m_answers(m_story)
 {
     m_story.begin(1, QStringLiteral("the user at the keyboard"), QStringLiteral("the test"));
+    if (files == Files::Real)
+        return;
+    auto fileDialog = std::make_unique<korva::ui::ScriptedFileDialog>();
+    m_fileDialog = fileDialog.get();
+    m_services.setFileDialog(std::move(fileDialog));
+    auto desktop = std::make_unique<korva::ui::RecordingDesktop>();
+    m_desktop = desktop.get();
+    m_services.setDesktop(std::move(desktop));
+}
+
+RealWindows::~RealWindows() = default;
+
+korva::ui::ScriptedFileDialog &RealWindows::fileDialog()
+{
+    if (!m_fileDialog)
+        throw std::logic_error("the file dialog is the real one");
+    return *m_fileDialog;
+}
+
+korva::ui::RecordingDesktop &RealWindows::desktop()
+{
+    if (!m_desktop)
+        throw std::logic_error("the desktop is the real one");
+    return *m_desktop;
+}
+
+void RealWindows::expect(const QString &objectName, Action action)
+{
+    m_answers.expect(objectName, std::move(action));
 }
 
 void RealWindows::expectMessage(QMessageBox::StandardButton button, const QString &text, QString *shown)
 {
-    m_answers.expect(QStringLiteral("MessageBox"), [this, button, text, shown](QDialog &window) {
+    expect(QStringLiteral("MessageBox"), [this, button, text, shown](QDialog &window) {
         auto *box = qobject_cast<QMessageBox *>(&window);
         if (!box)
             throw std::runtime_error("the message is no message box");
@@ -26,6 +60,11 @@ void RealWindows::expectMessage(QMessageBox::StandardButton button, const QStrin
             throw std::runtime_error("the message has not the expected button");
         QTest::mouseClick(answer, Qt::LeftButton);
     });
+}
+
+void RealWindows::expectMessage(const QString &buttonCaption)
+{
+    expect(QStringLiteral("MessageBox"), [buttonCaption](QDialog &box) { userinput::clickCaption(box, buttonCaption); });
 }
 
 QString RealWindows::faults() const

@@ -3,7 +3,7 @@
 #include "CursorText.h"
 #include "Database.h"
 #include "FaultPlan.h"
-#include "LiveWindows.h"
+#include "RealWindows.h"
 #include "ScriptedMessageService.h"
 #include "ScriptedModalService.h"
 #include "SearchFixture.h"
@@ -434,7 +434,7 @@ void CopyWindowTest::copiesTheSelectedSheetWhoseCodeAnotherHas()
     const QString selected = contentOf(7);
     QVERIFY(selected != contentOf(3));
 
-    korva::test::LiveWindows windows;
+    korva::test::RealWindows windows;
     QString shownOrigin;
     windows.expect(QStringLiteral("F_FichaTecnicaCopiar"), [&](QDialog &dialog) {
         auto &window = static_cast<TF_FichaTecnicaCopiar &>(dialog);
@@ -443,13 +443,13 @@ void CopyWindowTest::copiesTheSelectedSheetWhoseCodeAnotherHas()
         // The user passes through the origin field, which looks its sheet up again.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        windows.answer(QStringLiteral("&Sim"));
-        windows.answer(QStringLiteral("OK"));
+        windows.expectMessage(QStringLiteral("&Sim"));
+        windows.expectMessage(QStringLiteral("OK"));
         QTest::mouseClick(window.SpeedButton2, Qt::LeftButton);
     });
     const bool copied = sheets::copiarFichaTecnica(m_listWindow.get(), m_fx->list());
 
-    QCOMPARE(windows.faults().join(u'\n'), QString());
+    QCOMPARE(windows.faults(), QString());
     QCOMPARE(windows.pending(), 0);
     QVERIFY(copied);
     QCOMPARE(shownOrigin, QStringLiteral("1003|Parafusaria inox"));

@@ -9,7 +9,7 @@
 #include "LinkLabel.h"
 #include "ColumnTree.h"
 #include "Query.h"
-#include "LiveWindows.h"
+#include "RealWindows.h"
 #include "ScriptedMessageService.h"
 #include "RecordingDesktop.h"
 #include "ScriptedFileDialog.h"
@@ -600,7 +600,7 @@ void FichaTecnicaDetalheTest::processWithoutAProcessIsRefused()
 void FichaTecnicaDetalheTest::processRefusalThroughRealWindows()
 {
     openList();
-    LiveWindows windows;
+    RealWindows windows;
     windows.expect(QStringLiteral("F_FichaTecnicaDetalhe"), [&](QDialog &dialog) {
         auto &editor = static_cast<TF_FichaTecnicaDetalhe &>(dialog);
         QTest::mouseClick(editor.PageControl1->tabBar(), Qt::LeftButton, Qt::NoModifier,
@@ -608,7 +608,7 @@ void FichaTecnicaDetalheTest::processRefusalThroughRealWindows()
         windows.expect(QStringLiteral("F_FichaTecnicaDetalheProcesso"), [&](QDialog &shown) {
             auto &process = static_cast<TF_FichaTecnicaDetalheProcesso &>(shown);
             typeOver(*process.DBEdit1, QStringLiteral("99"));
-            windows.answer(QStringLiteral("OK"));
+            windows.expectMessage(QStringLiteral("OK"));
             QTest::mouseClick(process.B_Grava, Qt::LeftButton);
             // The user corrects the number and saves.
             typeOver(*process.DBEdit1, QStringLiteral("20"));
@@ -619,7 +619,7 @@ void FichaTecnicaDetalheTest::processRefusalThroughRealWindows()
     });
     m_list->MainTable.moveTo(1);
     QTest::mouseClick(m_list->B_Altera, Qt::LeftButton);
-    QCOMPARE(windows.faults().join(u'\n'), QString());
+    QCOMPARE(windows.faults(), QString());
     QCOMPARE(windows.pending(), 0);
     QCOMPARE(windows.messages(), QStringList{QStringLiteral("Processo não encontrado!")});
     QCOMPARE(processes(), QStringLiteral("1|20|1|0|0|0|0"));

@@ -9,7 +9,7 @@
 #include "Field.h"
 #include "LinkLabel.h"
 #include "Query.h"
-#include "ModalWindowActions.h"
+#include "RealWindows.h"
 #include "ScriptedFileDialog.h"
 #include "SearchFixture.h"
 #include "SheetsFixture.h"
@@ -152,7 +152,7 @@ private:
     void checkNoFault();
 
     std::unique_ptr<SheetsFixture> m_fx;
-    ModalWindowActions *m_windows = nullptr;
+    std::unique_ptr<RealWindows> m_windows;
     std::unique_ptr<TF_FichaTecnica> m_list;
 };
 
@@ -160,7 +160,7 @@ void SheetKeyboardTest::init()
 {
     KORVA_REQUIRE_ENGINE(korva::test::testEngine());
     m_fx = std::make_unique<SheetsFixture>();
-    m_windows = &ModalWindowActions::installInto(m_fx->ui().services());
+    m_windows = std::make_unique<RealWindows>(RealWindows::Files::Scripted);
     m_fx->addSheet(1, QStringLiteral("P"), QStringLiteral("Mesa"), QStringLiteral("PC"), 1);
     m_fx->addSheet(2, QStringLiteral("C"), QStringLiteral("Tampo"), QStringLiteral("UN"), 2.5);
     m_fx->addSheet(3, QStringLiteral("P"), QStringLiteral("Cadeira"), QStringLiteral("PC"), 1);
@@ -170,7 +170,7 @@ void SheetKeyboardTest::init()
 void SheetKeyboardTest::cleanup()
 {
     m_list.reset();
-    m_windows = nullptr;
+    m_windows.reset();
     m_fx.reset();
 }
 
@@ -183,7 +183,7 @@ void SheetKeyboardTest::inEditor(int row, const std::function<void(Editor &)> &a
 {
     if (!m_list)
         openList();
-    m_windows->whenUp([action](QDialog &dialog) {
+    m_windows->expect(QStringLiteral("F_FichaTecnicaDetalhe"), [action](QDialog &dialog) {
         auto &editor = static_cast<Editor &>(dialog);
         userinput::activate(editor);
         action(editor);
@@ -195,7 +195,7 @@ void SheetKeyboardTest::inEditor(int row, const std::function<void(Editor &)> &a
 void SheetKeyboardTest::inNewItem(const std::function<void(ItemEditor &)> &action)
 {
     inEditor(3, [this, action](Editor &editor) {
-        m_windows->whenUp([action](QDialog &dialog) {
+        m_windows->expect(QStringLiteral("F_FichaTecnicaDetalheItem"), [action](QDialog &dialog) {
             auto &item = static_cast<ItemEditor &>(dialog);
             userinput::activate(item);
             action(item);
@@ -208,7 +208,7 @@ void SheetKeyboardTest::inNewItem(const std::function<void(ItemEditor &)> &actio
 // Esc on the new item, and "Não" clicked when asked whether to save it.
 void SheetKeyboardTest::leaveUnsaved()
 {
-    m_windows->whenUp(ModalWindowActions::clickMessageButton(QStringLiteral("&Não")));
+    m_windows->expectMessage(QStringLiteral("&Não"));
     press(Qt::Key_Escape);
 }
 
@@ -231,7 +231,7 @@ QString SheetKeyboardTest::sheet(double id, const QString &columns)
 
 void SheetKeyboardTest::checkNoFault()
 {
-    QVERIFY2(m_windows->failures().isEmpty(), qPrintable(m_windows->failures().join(u'\n')));
+    QVERIFY2(m_windows->faults().isEmpty(), qPrintable(m_windows->faults()));
     QCOMPARE(m_windows->pending(), 0);
 }
 
@@ -310,7 +310,7 @@ void SheetKeyboardTest::documentButtonsByTheirAccelerators()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("%PDF-1.4 ficha");
     }
-    m_fx->ui().fileDialog().scriptPath(path);
+    m_windows->fileDialog().scriptPath(path);
     QString label;
     inEditor(1, [&](Editor &editor) {
         clickInto(editor.DBEditDescricao);
@@ -321,7 +321,7 @@ void SheetKeyboardTest::documentButtonsByTheirAccelerators()
     });
     checkNoFault();
     QCOMPARE(label, shown);
-    QCOMPARE(m_fx->ui().fileDialog().requests().size(), 1);
+    QCOMPARE(m_windows->fileDialog().requests().size(), 1);
     QCOMPARE(sheet(1, QStringLiteral("caminho_documento")), kept ? path : QStringLiteral("NULL"));
 }
 
@@ -356,7 +356,7 @@ void SheetKeyboardTest::focusReturnsToTheControlThatOpenedADialog()
     bool editorActiveAgain = false;
     inEditor(1, [&](Editor &editor) {
         clickInto(editor.DBEditUnidade);
-        m_windows->whenUp([](QDialog &search) {
+        m_windows->expect(QStringLiteral("F_PesquisaGlobal5"), [](QDialog &search) {
             userinput::activate(search);
             auto *grid = search.findChild<DbGrid *>(QStringLiteral("DBGrid1"));
             db::Query &rows = *grid->dataSource()->dataSet();

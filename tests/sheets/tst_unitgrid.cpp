@@ -5,7 +5,7 @@
 #include "DbEdit.h"
 #include "DbGrid.h"
 #include "FaultPlan.h"
-#include "MessageBoxClicks.h"
+#include "RealWindows.h"
 #include "Query.h"
 #include "ScriptedMessageService.h"
 #include "ScriptedModalService.h"
@@ -14,7 +14,6 @@
 #include "TestEngine.h"
 #include "U_FichaTecnica.h"
 #include "U_FichaTecnicaDetalhe.h"
-#include "UiServices.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -346,11 +345,11 @@ void UnitGridTest::emptyNewRowLeftForASavedRow()
 void UnitGridTest::refusalsAnsweredInRealMessageBoxes()
 {
     QStringList boxes;
-    QString codeShown;
+    QString codeShown, faults;
     inEditor(307, [&](TF_FichaTecnicaDetalhe &editor) {
-        UiServices real;
-        const UiServices::Installation installed(real);
-        MessageBoxClicks clicks;
+        RealWindows user;
+        user.expectMessage(QMessageBox::Ok);
+        user.expectMessage(QMessageBox::Ok);
         // Offscreen no window system gives the activation back once a box is closed.
         const auto afterTheBox = [&editor] {
             QApplication::setActiveWindow(&editor);
@@ -370,8 +369,10 @@ void UnitGridTest::refusalsAnsweredInRealMessageBoxes()
         type(QStringLiteral("12"));
         press(Qt::Key_Return);
         codeShown = editor.DBEditCodigo->text();
-        boxes = clicks.texts();
+        boxes = user.messages();
+        faults = user.faults();
     });
+    QCOMPARE(faults, QString());
     QCOMPARE(boxes, (QStringList{QStringLiteral("Unidade não encontrada"), QStringLiteral("'abc' não é um número válido")}));
     QCOMPARE(codeShown, QStringLiteral("307"));
     QCOMPARE(sheetCode(307), QStringLiteral("307"));
