@@ -12,6 +12,7 @@
 #include "ItemTreeBuilder.h"
 #include "ItemTreeLayout.h"
 #include "Query.h"
+#include "RealWindows.h"
 #include "ScriptedMessageService.h"
 #include "ScriptedModalService.h"
 #include "SheetStatements.h"
@@ -95,6 +96,8 @@ private slots:
     void commandsKeepTheTreeInLineWithTheDatabase();
     void refusalsChangeNothing_data();
     void refusalsChangeNothing();
+    void refusedDeleteTellsWhyInARealMessageBox_data();
+    void refusedDeleteTellsWhyInARealMessageBox();
     void subItemsOfComponentsCannotBeChanged();
     void nothingSelected();
     void typeChoiceOfAGroupWithMembersIsReadOnly();
@@ -457,6 +460,42 @@ void ItemTreeCommandsTest::refusalsChangeNothing()
         QCOMPARE(fullText(*editor.TreeList1), tree);
     });
     QCOMPARE(m_fx->ui().messages().texts(), messages);
+    QCOMPARE(m_fx->snapshot(), before);
+}
+
+void ItemTreeCommandsTest::refusedDeleteTellsWhyInARealMessageBox_data()
+{
+    QTest::addColumn<double>("item");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a group with members")
+        << 101.0 << QStringLiteral("Opção possui itens subordinados! Exclusão não permitida.");
+    QTest::newRow("an item with substitutes")
+        << 104.0 << QStringLiteral("Atenção! Exclua os itens substitutos antes para proceder com a exclusão!");
+}
+
+// The user confirms the delete in the real question box and reads the refusal in the
+// next one; the item stays, in the tree and in the database.
+void ItemTreeCommandsTest::refusedDeleteTellsWhyInARealMessageBox()
+{
+    QFETCH(double, item);
+    QFETCH(QString, reason);
+    const QString before = m_fx->snapshot();
+    QString faults, tree, treeAfter;
+    QStringList shown;
+    inEditor(1, [&](TF_FichaTecnicaDetalhe &editor) {
+        tree = fullText(*editor.TreeList1);
+        select(editor, item);
+        RealWindows user;
+        user.expectMessage(QMessageBox::Yes, QStringLiteral("Deseja excluir a opção selecionada?"));
+        user.expectMessage(QMessageBox::Ok, reason);
+        QTest::mouseClick(editor.b_ExcluiItem, Qt::LeftButton);
+        faults = user.faults();
+        shown = user.messages();
+        treeAfter = fullText(*editor.TreeList1);
+    });
+    QCOMPARE(faults, QString());
+    QCOMPARE(shown, (QStringList{QStringLiteral("Deseja excluir a opção selecionada?"), reason}));
+    QCOMPARE(treeAfter, tree);
     QCOMPARE(m_fx->snapshot(), before);
 }
 
