@@ -1,7 +1,9 @@
 #include "ModalAnswers.h"
 
 #include "Story.h"
+#include "UserInput.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
@@ -13,6 +15,7 @@
 #include <QTextEdit>
 #include <QThread>
 #include <QTimer>
+#include <stdexcept>
 
 namespace {
 
@@ -51,6 +54,28 @@ ModalAnswers::~ModalAnswers()
 void ModalAnswers::expect(const QString &objectName, Action action)
 {
     m_expected.push_back({objectName, std::move(action)});
+}
+
+void ModalAnswers::expectMessage(QMessageBox::StandardButton button, const QString &text, QString *shown)
+{
+    expect(QStringLiteral("MessageBox"), [this, button, text, shown](QDialog &window) {
+        auto *box = qobject_cast<QMessageBox *>(&window);
+        if (!box)
+            throw std::runtime_error("the message is no message box");
+        if (shown)
+            *shown = box->text();
+        if (!text.isEmpty())
+            m_story.compare(box->text(), text, QStringLiteral("the message"));
+        QAbstractButton *answer = box->button(button);
+        if (!answer)
+            throw std::runtime_error("the message has not the expected button");
+        QTest::mouseClick(answer, Qt::LeftButton);
+    });
+}
+
+void ModalAnswers::expectMessage(const QString &buttonCaption)
+{
+    expect(QStringLiteral("MessageBox"), [buttonCaption](QDialog &box) { userinput::clickCaption(box, buttonCaption); });
 }
 
 bool ModalAnswers::eventFilter(QObject *watched, QEvent *event)

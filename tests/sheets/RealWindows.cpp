@@ -2,10 +2,7 @@
 
 #include "RecordingDesktop.h"
 #include "ScriptedFileDialog.h"
-#include "UserInput.h"
 
-#include <QAbstractButton>
-#include <QTest>
 #include <memory>
 #include <stdexcept>
 
@@ -47,24 +44,12 @@ void RealWindows::expect(const QString &objectName, Action action)
 
 void RealWindows::expectMessage(QMessageBox::StandardButton button, const QString &text, QString *shown)
 {
-    expect(QStringLiteral("MessageBox"), [this, button, text, shown](QDialog &window) {
-        auto *box = qobject_cast<QMessageBox *>(&window);
-        if (!box)
-            throw std::runtime_error("the message is no message box");
-        if (shown)
-            *shown = box->text();
-        if (!text.isEmpty())
-            m_story.compare(box->text(), text, QStringLiteral("the message"));
-        QAbstractButton *answer = box->button(button);
-        if (!answer)
-            throw std::runtime_error("the message has not the expected button");
-        QTest::mouseClick(answer, Qt::LeftButton);
-    });
+    m_answers.expectMessage(button, text, shown);
 }
 
 void RealWindows::expectMessage(const QString &buttonCaption)
 {
-    expect(QStringLiteral("MessageBox"), [buttonCaption](QDialog &box) { userinput::clickCaption(box, buttonCaption); });
+    m_answers.expectMessage(buttonCaption);
 }
 
 QString RealWindows::faults() const
