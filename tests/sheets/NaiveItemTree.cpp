@@ -186,7 +186,7 @@ struct NaiveItemTree::Walk {
     Walk(korva::db::Database &database, double sheet, int limit);
     void readNames();
     std::vector<StoredItem> itemsOf(double sheet);
-    std::vector<Node> nodesOf(double sheet, int level, Order order);
+    std::vector<Node> componentNodes(double sheet, int level);
     std::vector<Node> children(const std::vector<StoredItem> &items, double sheet, const QVariant &parent, int level,
                                Order order) const;
     Node nodeOf(const StoredItem &item, double sheet, int level) const;
@@ -254,10 +254,10 @@ std::vector<StoredItem> NaiveItemTree::Walk::itemsOf(double sheet)
     return items;
 }
 
-// The sheet's items that hang from a top item, as nodes; the top ones at level.
-std::vector<Node> NaiveItemTree::Walk::nodesOf(double sheet, int level, Order order)
+// A component sheet's items that hang from a top item, as nodes; the top ones at level.
+std::vector<Node> NaiveItemTree::Walk::componentNodes(double sheet, int level)
 {
-    return children(itemsOf(sheet), sheet, QVariant(), level, order);
+    return children(itemsOf(sheet), sheet, QVariant(), level, componentOrder);
 }
 
 std::vector<Node> NaiveItemTree::Walk::children(const std::vector<StoredItem> &items, double sheet,
@@ -312,7 +312,7 @@ NaiveItemTree::Walk::Step NaiveItemTree::Walk::expandFirst(std::vector<Node> &no
                 node.cut = true;
                 continue;
             }
-            std::vector<Node> rows = nodesOf(node.componente, node.level + 1, componentOrder);
+            std::vector<Node> rows = componentNodes(node.componente, node.level + 1);
             if (rows.empty())
                 continue;
             const int added = countOf(rows);
