@@ -17,8 +17,6 @@ namespace {
 
 using korva::db::Query;
 
-using itemlookups::lines;
-
 korva::db::Field &field(Query &item, const char *name)
 {
     return item.fieldByName(QString::fromLatin1(name));

@@ -9,6 +9,7 @@
 #include "DbRadioGroup.h"
 #include "HandlerGuard.h"
 #include "ItemLookups.h"
+#include "LookupNumber.h"
 #include "ItemRules.h"
 #include "MessageService.h"
 #include "PendingEdits.h"
