@@ -22,7 +22,8 @@
 #include "DocumentLimit.h"
 #include "DocumentOpener.h"
 #include "ItemRowReader.h"
-#include "ItemRules.h"
+#include "ItemFields.h"
+#include "ItemQueryRules.h"
 #include "ItemTreeBuilder.h"
 #include "ItemNodes.h"
 #include "ItemTreeLayout.h"
@@ -164,27 +165,21 @@ void TF_FichaTecnicaDetalhe::prepareQueries()
     UPD_Item.modifySql() = UpdItemModifySql();
     UPD_Item.deleteSql() = UpdItemDeleteSql();
     DS_Item.setDataSet(&Q_Item);
-    m_itemRules = std::make_unique<ItemRules>(ItemRulesContext{
-        [this] { return idFichaTecnica(); },
-        [this] { return m_list.MainTable.fieldByName(QStringLiteral("FATOR")).value(); },
-        [this] { return m_list.MainTable.fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).value(); },
-        [this] { return novo_subgrupo; },
-        [this] {
-            const QTreeWidgetItem *node = TreeList1->currentItem();
-            return node ? QVariant(optionOf(*TreeList1, node).IdFichaTecnicaItem) : QVariant();
-        },
-        [this] {
-            if (F_FichaTecnicaDetalheItem)
-                F_FichaTecnicaDetalheItem->LeSubstitutos();
-        },
-        [this] { gravou = true; }});
-    Q_Item.afterInsert = [this](Query &item) { m_itemRules->afterInsert(item); };
-    Q_Item.afterEdit = [this](Query &item) { m_itemRules->afterEdit(item); };
-    Q_Item.beforePost = [this](Query &item) {
-        if (const auto refused = m_itemRules->beforePost(item))
-            F_FichaTecnicaDetalheItem->Recusa(*refused);
-    };
-    Q_Item.afterPost = [this](Query &item) { m_itemRules->afterPost(item); };
+    m_itemRules = std::make_unique<ItemQueryRules>(
+        Q_Item, ItemQueryRules::Hooks{
+                    [this] { return SheetHeader::read(m_list.MainTable); },
+                    [] { return korva::ProximoSequencial(QStringLiteral("korva_pcp.sq_ficha_tecnica_item")); },
+                    [this] {
+                        const QTreeWidgetItem *node = TreeList1->currentItem();
+                        return novo_subgrupo == 1 && node ? QVariant(optionOf(*TreeList1, node).IdFichaTecnicaItem)
+                                                          : QVariant();
+                    },
+                    [this] {
+                        if (F_FichaTecnicaDetalheItem)
+                            F_FichaTecnicaDetalheItem->LeSubstitutos();
+                    },
+                    [this](const ItemCheckFailure &refused) { F_FichaTecnicaDetalheItem->Recusa(refused); },
+                    [this] { gravou = true; }});
 
     prepareDetailQuery(Q_Processo, UPD_Processo, "Q_Processo", QProcessoSql());
     UPD_Processo.insertSql() = UpdProcessoInsertSql();
@@ -513,10 +508,10 @@ void TF_FichaTecnicaDetalhe::reopenDetails()
 void TF_FichaTecnicaDetalhe::LocalizaRegistro()
 {
     const double current = Q_Item.isActive() && !Q_Item.isEmpty()
-                               ? Q_Item.fieldByName(QStringLiteral("ID_FICHA_TECNICA_ITEM")).asFloat()
+                               ? Q_Item.fieldByName(ItemFields::name(ItemFields::Id)).asFloat()
                                : 0;
     Q_Item.refresh();
-    if (!Q_Item.locate(QStringLiteral("ID_FICHA_TECNICA_ITEM"), current))
+    if (!Q_Item.locate(ItemFields::name(ItemFields::Id), current))
         Q_Item.first();
 }
 
@@ -616,7 +611,7 @@ void TF_FichaTecnicaDetalhe::b_ModificaItemClick()
         return;
     novo_subgrupo = 0;
     const TOption option = optionOf(*TreeList1, Popup_CurrentNode);
-    if (!Q_Item.locate(QStringLiteral("ID_FICHA_TECNICA_ITEM"), option.IdFichaTecnicaItem))
+    if (!Q_Item.locate(ItemFields::name(ItemFields::Id), option.IdFichaTecnicaItem))
         return;
     const bool groupWithMembers = option.Tipo == QLatin1String("G") && Popup_CurrentNode->childCount() > 0;
     ItemEditorSession session{QStringLiteral("A"), Popup_CurrentNode, !groupWithMembers};
@@ -689,7 +684,7 @@ void TF_FichaTecnicaDetalhe::IncluiItemTreeView(QTreeWidgetItem *ParentNode)
 {
     if (!gravou)
         return;
-    TOption option = savedItem(Q_Item.fieldByName(QStringLiteral("ID_FICHA_TECNICA_ITEM")).asFloat());
+    TOption option = savedItem(Q_Item.fieldByName(ItemFields::name(ItemFields::Id)).asFloat());
     option.level = ParentNode ? optionOf(*TreeList1, ParentNode).level + 1 : 1;
     ItemNode *node = create_node(*TreeList1, ParentNode, option);
     gravou = false;
@@ -703,7 +698,7 @@ void TF_FichaTecnicaDetalhe::AlteraItemTreeView(QTreeWidgetItem *node)
     if (!gravou || !node)
         return;
     const TOption before = optionOf(*TreeList1, node);
-    TOption after = savedItem(Q_Item.fieldByName(QStringLiteral("ID_FICHA_TECNICA_ITEM")).asFloat());
+    TOption after = savedItem(Q_Item.fieldByName(ItemFields::name(ItemFields::Id)).asFloat());
     after.level = before.level;
     if (isComponent(before)
         && (!isComponent(after) || after.IdFichaTecnicaComponente != before.IdFichaTecnicaComponente))

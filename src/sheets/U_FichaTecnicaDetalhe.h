@@ -33,7 +33,7 @@ class TF_FichaTecnica;
 class DocumentOpener;
 struct OpenedDocument;
 class ItemTreeBuilder;
-class ItemRules;
+class ItemQueryRules;
 class TF_FichaTecnicaDetalheItem;
 class TF_FichaTecnicaDetalheProcesso;
 
@@ -174,7 +174,7 @@ private:
 
     TF_FichaTecnica &m_list;
     std::unique_ptr<ItemTreeBuilder> m_tree;
-    std::unique_ptr<ItemRules> m_itemRules;
+    std::unique_ptr<ItemQueryRules> m_itemRules;
     // The temporary copies of opened documents live as long as the editor.
     std::unique_ptr<DocumentOpener> m_documents;
     // The document a save in progress stores, read before its transaction.
