@@ -76,6 +76,16 @@ void F3Opens(korva::ui::DbEdit *edit, const char *name, QToolButton *button)
                                    });
 }
 
+korva::ui::GridColumn readOnlyColumn(const char *field, const char *caption, int width)
+{
+    korva::ui::GridColumn column;
+    column.fieldName = QString::fromLatin1(field);
+    column.caption = QString::fromUtf8(caption);
+    column.width = width;
+    column.readOnly = true;
+    return column;
+}
+
 } // namespace
 
 TF_FichaTecnicaDetalheItem::TF_FichaTecnicaDetalheItem(TF_FichaTecnicaDetalhe &editor, QWidget *parent)
@@ -101,49 +111,72 @@ TF_FichaTecnicaDetalheItem::TF_FichaTecnicaDetalheItem(TF_FichaTecnicaDetalhe &e
 
 TF_FichaTecnicaDetalheItem::~TF_FichaTecnicaDetalheItem() = default;
 
+korva::ui::DbEdit *TF_FichaTecnicaDetalheItem::bound(QWidget *parent, const char *name, F::Column field)
+{
+    auto *edit = new korva::ui::DbEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setDataSource(&m_editor.DS_Item);
+    edit->setFieldName(F::name(field));
+    return edit;
+}
+
+korva::ui::DbRadioGroup *TF_FichaTecnicaDetalheItem::choice(QWidget *parent, const char *name, const char *title,
+                                                            F::Column field, const Choices &items)
+{
+    auto *group = new korva::ui::DbRadioGroup(QString::fromUtf8(title), parent);
+    group->setObjectName(QString::fromLatin1(name));
+    group->setColumns(int(items.size()));
+    for (const auto &[caption, value] : items)
+        group->addItem(QString::fromUtf8(caption), QString::fromLatin1(value));
+    group->setDataSource(&m_editor.DS_Item);
+    group->setFieldName(F::name(field));
+    return group;
+}
+
+korva::ui::DbCheckBox *TF_FichaTecnicaDetalheItem::check(QWidget *parent, const char *name, const char *caption,
+                                                         F::Column field)
+{
+    auto *box = new korva::ui::DbCheckBox(QString::fromUtf8(caption), parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setDataSource(&m_editor.DS_Item);
+    box->setFieldName(F::name(field));
+    box->setValues(QStringLiteral("1"), QStringLiteral("0"));
+    korva::ui::connectGuarded(box, &QAbstractButton::clicked, this, &TF_FichaTecnicaDetalheItem::DBCheckBoxClick);
+    return box;
+}
+
 void TF_FichaTecnicaDetalheItem::buildLayout()
 {
-    korva::db::DataSource *source = &m_editor.DS_Item;
-    auto bound = [&](QWidget *parent, const char *name, F::Column field) {
-        auto *edit = new korva::ui::DbEdit(parent);
-        edit->setObjectName(QString::fromLatin1(name));
-        edit->setDataSource(source);
-        edit->setFieldName(F::name(field));
-        return edit;
-    };
-    auto choice = [&](QWidget *parent, const char *name, const char *title, F::Column field,
-                      std::initializer_list<std::pair<const char *, const char *>> items) {
-        auto *group = new korva::ui::DbRadioGroup(QString::fromUtf8(title), parent);
-        group->setObjectName(QString::fromLatin1(name));
-        group->setColumns(int(items.size()));
-        for (const auto &[caption, value] : items)
-            group->addItem(QString::fromUtf8(caption), QString::fromLatin1(value));
-        group->setDataSource(source);
-        group->setFieldName(F::name(field));
-        return group;
-    };
-    auto check = [&](QWidget *parent, const char *name, const char *caption, F::Column field) {
-        auto *box = new korva::ui::DbCheckBox(QString::fromUtf8(caption), parent);
-        box->setObjectName(QString::fromLatin1(name));
-        box->setDataSource(source);
-        box->setFieldName(F::name(field));
-        box->setValues(QStringLiteral("1"), QStringLiteral("0"));
-        korva::ui::connectGuarded(box, &QAbstractButton::clicked, this, &TF_FichaTecnicaDetalheItem::DBCheckBoxClick);
-        return box;
-    };
-    QWidget *area = ClientArea;
-    auto *layout = new QVBoxLayout(area);
+    auto *layout = new QVBoxLayout(ClientArea);
+    layout->addWidget(buildTypeChoice());
+    layout->addWidget(buildSequence());
+    auto *grid = new QGridLayout;
+    addReferenceRow(*grid);
+    addUnitRow(*grid);
+    addProcessRow(*grid);
+    layout->addLayout(grid);
+    layout->addWidget(buildConsumption());
+    addSpecies(*layout);
+    layout->addWidget(buildConsumptionForm());
+    layout->addWidget(buildSubstitutes(), 1);
+    layout->addStretch();
+}
 
-    KestilDBRadioGroup1 = choice(area, "KestilDBRadioGroup1", "Tipo", F::Tipo,
+QWidget *TF_FichaTecnicaDetalheItem::buildTypeChoice()
+{
+    KestilDBRadioGroup1 = choice(ClientArea, "KestilDBRadioGroup1", "Tipo", F::Tipo,
                                  {{"&Item", "M"}, {"Gr&upo", "G"}, {"&Componente", "C"}});
     // The tab key skips the choice; Alt+I, Alt+U and Alt+C reach it.
     for (int i = 0; i < KestilDBRadioGroup1->count(); ++i)
         KestilDBRadioGroup1->button(i)->setFocusPolicy(Qt::ClickFocus);
     korva::ui::connectGuarded(KestilDBRadioGroup1, &korva::ui::DbRadioGroup::changed, this,
                               &TF_FichaTecnicaDetalheItem::chooseType);
-    layout->addWidget(KestilDBRadioGroup1);
+    return KestilDBRadioGroup1;
+}
 
-    PanelSequencia = panel(area, "PanelSequencia");
+QWidget *TF_FichaTecnicaDetalheItem::buildSequence()
+{
+    PanelSequencia = panel(ClientArea, "PanelSequencia");
     auto *sequence = new QHBoxLayout(PanelSequencia);
     sequence->setContentsMargins(0, 0, 0, 0);
     DBEditSequencia = bound(PanelSequencia, "DBEditSequencia", F::Sequencia);
@@ -151,9 +184,13 @@ void TF_FichaTecnicaDetalheItem::buildLayout()
     sequence->addWidget(new QLabel(QStringLiteral("Sequência"), PanelSequencia));
     sequence->addWidget(DBEditSequencia);
     sequence->addStretch();
-    layout->addWidget(PanelSequencia);
+    return PanelSequencia;
+}
 
-    auto *grid = new QGridLayout;
+// The material, group description or component, with its lookup and description.
+void TF_FichaTecnicaDetalheItem::addReferenceRow(QGridLayout &grid)
+{
+    QWidget *area = ClientArea;
     LabelReferencia = new QLabel(QStringLiteral("Material"), area);
     LabelReferencia->setObjectName(QStringLiteral("LabelReferencia"));
     DBEdit1 = bound(area, "DBEdit1", F::Material);
@@ -171,9 +208,13 @@ void TF_FichaTecnicaDetalheItem::buildLayout()
     reference->addWidget(DBEdit1);
     reference->addWidget(b_Pesquisa);
     reference->addWidget(DBTextDescricao, 1);
-    grid->addWidget(LabelReferencia, 0, 0);
-    grid->addLayout(reference, 0, 1);
+    grid.addWidget(LabelReferencia, 0, 0);
+    grid.addLayout(reference, 0, 1);
+}
 
+void TF_FichaTecnicaDetalheItem::addUnitRow(QGridLayout &grid)
+{
+    QWidget *area = ClientArea;
     DBEditUnidade = bound(area, "DBEditUnidade", F::Unidade);
     DBEditUnidade->setFixedWidth(71);
     DBEditUnidade->OnExit = [this](korva::ui::DbEdit &) { DBEditUnidadeExit(); };
@@ -185,9 +226,13 @@ void TF_FichaTecnicaDetalheItem::buildLayout()
     unit->addWidget(DBEditUnidade);
     unit->addWidget(b_PesquisaUnidade);
     unit->addStretch();
-    grid->addWidget(new QLabel(QStringLiteral("Unidade Medida"), area), 1, 0);
-    grid->addLayout(unit, 1, 1);
+    grid.addWidget(new QLabel(QStringLiteral("Unidade Medida"), area), 1, 0);
+    grid.addLayout(unit, 1, 1);
+}
 
+void TF_FichaTecnicaDetalheItem::addProcessRow(QGridLayout &grid)
+{
+    QWidget *area = ClientArea;
     DBEditProcesso = bound(area, "DBEditProcesso", F::Processo);
     DBEditProcesso->setFixedWidth(71);
     DBEditProcesso->OnExit = [this](korva::ui::DbEdit &) { DBEditProcessoExit(); };
@@ -201,20 +246,37 @@ void TF_FichaTecnicaDetalheItem::buildLayout()
     process->addWidget(DBEditProcesso);
     process->addWidget(b_PesquisaProcesso);
     process->addWidget(DBTextProcesso, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Processo"), area), 2, 0);
-    grid->addLayout(process, 2, 1);
-    layout->addLayout(grid);
+    grid.addWidget(new QLabel(QStringLiteral("Processo"), area), 2, 0);
+    grid.addLayout(process, 2, 1);
+}
 
-    auto *consumption = new QGroupBox(area);
+// The planned and theoretical consumptions, each with the unit it is counted in.
+QWidget *TF_FichaTecnicaDetalheItem::buildConsumption()
+{
+    auto *consumption = new QGroupBox(ClientArea);
     consumption->setObjectName(QStringLiteral("GroupBoxConsumo"));
-    auto *consumptionLayout = new QGridLayout(consumption);
+    auto *layout = new QGridLayout(consumption);
     DBEditQuantidade = bound(consumption, "DBEditQuantidade", F::Quantidade);
     DBEditConsumoReal = bound(consumption, "DBEditConsumoReal", F::ConsumoReal);
     DBTextUnidadePrevisto = bound(consumption, "DBTextUnidadePrevisto", F::DescUnidade);
     DBTextUnidadeReal = bound(consumption, "DBTextUnidadeReal", F::DescUnidade);
     for (korva::ui::DbEdit *text : {DBTextUnidadePrevisto, DBTextUnidadeReal})
         makeBoldText(text);
-    PanelTipoConsumo = panel(consumption, "PanelTipoConsumo");
+    const auto row = [&](int at, const QString &caption, korva::ui::DbEdit *value, korva::ui::DbEdit *unit) {
+        layout->addWidget(new QLabel(caption, consumption), at, 0);
+        layout->addWidget(value, at, 1);
+        layout->addWidget(new QLabel(QStringLiteral("X"), consumption), at, 2);
+        layout->addWidget(unit, at, 3);
+    };
+    row(0, QStringLiteral("Consumo Previsto"), DBEditQuantidade, DBTextUnidadePrevisto);
+    row(1, QStringLiteral("Consumo Teórico"), DBEditConsumoReal, DBTextUnidadeReal);
+    layout->addWidget(buildConsumptionKinds(consumption), 0, 4, 2, 1);
+    return consumption;
+}
+
+QWidget *TF_FichaTecnicaDetalheItem::buildConsumptionKinds(QWidget *parent)
+{
+    PanelTipoConsumo = panel(parent, "PanelTipoConsumo");
     auto *kinds = new QVBoxLayout(PanelTipoConsumo);
     kinds->setContentsMargins(0, 0, 0, 0);
     DBRadioGroupConsumoPrevisto = choice(PanelTipoConsumo, "DBRadioGroupConsumoPrevisto", "", F::TipoConsumoPrevisto,
@@ -223,31 +285,29 @@ void TF_FichaTecnicaDetalheItem::buildLayout()
                                      {{"", "F"}, {"Peças Produzida", "U"}, {"Peso Produzido", "P"}});
     kinds->addWidget(DBRadioGroupConsumoPrevisto);
     kinds->addWidget(DBRadioGroupConsumoReal);
-    consumptionLayout->addWidget(new QLabel(QStringLiteral("Consumo Previsto"), consumption), 0, 0);
-    consumptionLayout->addWidget(DBEditQuantidade, 0, 1);
-    consumptionLayout->addWidget(new QLabel(QStringLiteral("X"), consumption), 0, 2);
-    consumptionLayout->addWidget(DBTextUnidadePrevisto, 0, 3);
-    consumptionLayout->addWidget(new QLabel(QStringLiteral("Consumo Teórico"), consumption), 1, 0);
-    consumptionLayout->addWidget(DBEditConsumoReal, 1, 1);
-    consumptionLayout->addWidget(new QLabel(QStringLiteral("X"), consumption), 1, 2);
-    consumptionLayout->addWidget(DBTextUnidadeReal, 1, 3);
-    consumptionLayout->addWidget(PanelTipoConsumo, 0, 4, 2, 1);
-    layout->addWidget(consumption);
+    return PanelTipoConsumo;
+}
 
-    DBRadioGroupEspecie = choice(area, "DBRadioGroupEspecie", "Espécie", F::Especie,
+// The species, and the packaging kind that only a packaging has.
+void TF_FichaTecnicaDetalheItem::addSpecies(QBoxLayout &layout)
+{
+    DBRadioGroupEspecie = choice(ClientArea, "DBRadioGroupEspecie", "Espécie", F::Especie,
                                  {{"Embalagem", "E"}, {"Outros Insumos", "I"}, {"Matéria-Prima", "M"}});
     korva::ui::connectGuarded(DBRadioGroupEspecie, &korva::ui::DbRadioGroup::changed, this,
                               &TF_FichaTecnicaDetalheItem::DBRadioGroupEspecieClick);
-    layout->addWidget(DBRadioGroupEspecie);
-    PanelTipoEmbalagem = panel(area, "PanelTipoEmbalagem");
+    layout.addWidget(DBRadioGroupEspecie);
+    PanelTipoEmbalagem = panel(ClientArea, "PanelTipoEmbalagem");
     auto *packaging = new QHBoxLayout(PanelTipoEmbalagem);
     packaging->setContentsMargins(0, 0, 0, 0);
     DBRadioGroupTipoEmbalagem = choice(PanelTipoEmbalagem, "DBRadioGroupTipoEmbalagem", "Tipo Embalagem",
                                        F::TipoEmbalagem, {{"Primária", "P"}, {"Secundária", "S"}});
     packaging->addWidget(DBRadioGroupTipoEmbalagem);
-    layout->addWidget(PanelTipoEmbalagem);
+    layout.addWidget(PanelTipoEmbalagem);
+}
 
-    PanelFormaConsumo = panel(area, "PanelFormaConsumo");
+QWidget *TF_FichaTecnicaDetalheItem::buildConsumptionForm()
+{
+    PanelFormaConsumo = panel(ClientArea, "PanelFormaConsumo");
     auto *form = new QVBoxLayout(PanelFormaConsumo);
     form->setContentsMargins(0, 0, 0, 0);
     DBRadioGroupFormaConsumo = choice(PanelFormaConsumo, "DBRadioGroupFormaConsumo", "Forma Consumo", F::FormaConsumo,
@@ -261,24 +321,18 @@ void TF_FichaTecnicaDetalheItem::buildLayout()
     form->addWidget(DBRadioGroupFormaConsumo);
     form->addWidget(DBCheckBoxAlteracaoProducao);
     form->addWidget(DBCheckBoxGeraItemSubOp);
-    layout->addWidget(PanelFormaConsumo);
+    return PanelFormaConsumo;
+}
 
-    GroupBoxSubstitutos = new QGroupBox(QStringLiteral("Itens Substitutos"), area);
+QWidget *TF_FichaTecnicaDetalheItem::buildSubstitutes()
+{
+    GroupBoxSubstitutos = new QGroupBox(QStringLiteral("Itens Substitutos"), ClientArea);
     GroupBoxSubstitutos->setObjectName(QStringLiteral("GroupBoxSubstitutos"));
     auto *substitutes = new QHBoxLayout(GroupBoxSubstitutos);
     DBGridSubstitutos = new korva::ui::DbGrid(GroupBoxSubstitutos);
     DBGridSubstitutos->setObjectName(QStringLiteral("DBGridSubstitutos"));
-    korva::ui::GridColumn code;
-    code.fieldName = QStringLiteral("CODIGO_MATERIAL");
-    code.caption = QStringLiteral("Código");
-    code.width = 80;
-    code.readOnly = true;
-    korva::ui::GridColumn name;
-    name.fieldName = QStringLiteral("NOME");
-    name.caption = QStringLiteral("Descrição");
-    name.width = 300;
-    name.readOnly = true;
-    DBGridSubstitutos->setColumns({code, name});
+    DBGridSubstitutos->setColumns({readOnlyColumn("CODIGO_MATERIAL", "Código", 80),
+                                   readOnlyColumn("NOME", "Descrição", 300)});
     DBGridSubstitutos->setReadOnly(true);
     DBGridSubstitutos->setDataSource(&DS_Item_substituto);
     auto *buttons = new QVBoxLayout;
@@ -297,8 +351,7 @@ void TF_FichaTecnicaDetalheItem::buildLayout()
                               &TF_FichaTecnicaDetalheItem::b_ExcluiSubstitutoClick);
     substitutes->addWidget(DBGridSubstitutos, 1);
     substitutes->addLayout(buttons);
-    layout->addWidget(GroupBoxSubstitutos, 1);
-    layout->addStretch();
+    return GroupBoxSubstitutos;
 }
 
 void TF_FichaTecnicaDetalheItem::FormCreate()
