@@ -1,17 +1,21 @@
 #include "ModalAnswers.h"
 
 #include "Story.h"
+#include "UserInput.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
 #include <QTextEdit>
 #include <QThread>
 #include <QTimer>
+#include <stdexcept>
 
 namespace {
 
@@ -52,11 +56,35 @@ void ModalAnswers::expect(const QString &objectName, Action action)
     m_expected.push_back({objectName, std::move(action)});
 }
 
+void ModalAnswers::expectMessage(QMessageBox::StandardButton button, const QString &text, QString *shown)
+{
+    expect(QStringLiteral("MessageBox"), [this, button, text, shown](QDialog &window) {
+        auto *box = qobject_cast<QMessageBox *>(&window);
+        if (!box)
+            throw std::runtime_error("the message is no message box");
+        if (shown)
+            *shown = box->text();
+        if (!text.isEmpty())
+            m_story.compare(box->text(), text, QStringLiteral("the message"));
+        QAbstractButton *answer = box->button(button);
+        if (!answer)
+            throw std::runtime_error("the message has not the expected button");
+        QTest::mouseClick(answer, Qt::LeftButton);
+    });
+}
+
+void ModalAnswers::expectMessage(const QString &buttonCaption)
+{
+    expect(QStringLiteral("MessageBox"), [buttonCaption](QDialog &box) { userinput::clickCaption(box, buttonCaption); });
+}
+
 bool ModalAnswers::eventFilter(QObject *watched, QEvent *event)
 {
     auto *dialog = event->type() == QEvent::Show ? qobject_cast<QDialog *>(watched) : nullptr;
     if (!dialog || !dialog->isModal() || !dialog->isWindow())
         return false;
+    if (const auto *box = qobject_cast<QMessageBox *>(dialog))
+        m_messages << box->text();
     Expected next;
     if (!m_expected.empty()) {
         next = std::move(m_expected.front());
@@ -105,6 +133,7 @@ void ModalAnswers::answer(QDialog *dialog, const Expected &expected)
         if (guard && guard->isVisible())
             m_story.fail(QStringLiteral("window %1 was left open").arg(name));
     }
+    // Past the window's own closing step, which may ask first and keep it open.
     if (guard && guard->isVisible())
-        guard->reject();
+        guard->QDialog::done(QDialog::Rejected);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QMessageBox>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <deque>
 #include <functional>
 
@@ -23,7 +25,15 @@ public:
 
     // objectName: of the window expected next (message boxes are "MessageBox").
     void expect(const QString &objectName, Action action);
+    // The next window is a message box; its text goes to `shown` when given, and must
+    // read `text` when that is not empty. The user clicks `button`.
+    void expectMessage(QMessageBox::StandardButton button, const QString &text = {}, QString *shown = nullptr);
+    // The next window is a message box; the user clicks its button of that caption ("OK",
+    // "&Sim", "Não").
+    void expectMessage(const QString &buttonCaption);
     int pending() const { return int(m_expected.size()); }
+    // The texts of the message boxes shown, expected or not, in order.
+    QStringList messages() const { return m_messages; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -38,4 +48,5 @@ private:
 
     Story &m_story;
     std::deque<Expected> m_expected;
+    QStringList m_messages;
 };

@@ -44,6 +44,17 @@ void click(const QWidget &window, const QString &buttonName)
     QTest::mouseClick(&button, Qt::LeftButton);
 }
 
+void clickCaption(const QWidget &window, const QString &caption)
+{
+    const auto plain = [](QString text) { return text.remove(u'&'); };
+    for (QAbstractButton *button : window.findChildren<QAbstractButton *>())
+        if (button->isVisible() && plain(button->text()) == plain(caption)) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    throw std::runtime_error(("no button captioned " + caption).toStdString());
+}
+
 void trigger(const QWidget &window, const QString &actionName)
 {
     auto &action = child<QAction>(window, actionName);

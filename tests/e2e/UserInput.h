@@ -25,6 +25,9 @@ T &child(const QWidget &window, const QString &name)
 QDialog &topLevel(const QString &objectName);
 void activate(QWidget &window);
 void click(const QWidget &window, const QString &buttonName);
+// Clicks the visible button of a window (a message box) captioned `caption`; the
+// accelerator's "&" does not count ("&Sim", "Sim").
+void clickCaption(const QWidget &window, const QString &caption);
 void trigger(const QWidget &window, const QString &actionName);
 // Clicks into the edit box, replaces its text, and leaves it with Tab.
 void typeInto(const QWidget &window, const QString &editName, const QString &text);

@@ -363,15 +363,7 @@ void PlannerDayTest::editSheet(QDialog &list, const std::function<void(QDialog &
 
 void PlannerDayTest::expectMessage(const QString &text, QMessageBox::StandardButton answer)
 {
-    m_answers->expect(QStringLiteral("MessageBox"), [this, text, answer](QDialog &window) {
-        auto *box = qobject_cast<QMessageBox *>(&window);
-        if (!box)
-            throw std::runtime_error("the message is no message box");
-        m_story.compare(box->text(), text, QStringLiteral("the message"));
-        if (!box->button(answer))
-            throw std::runtime_error("the message has not the expected button");
-        QTest::mouseClick(box->button(answer), Qt::LeftButton);
-    });
+    m_answers->expectMessage(answer, text);
 }
 
 void PlannerDayTest::compareTree(QDialog &editor, const QStringList &expected, const QString &what)

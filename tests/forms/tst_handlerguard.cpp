@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
+#include <functional>
 #include <stdexcept>
 
 using namespace korva;
@@ -41,35 +42,24 @@ public:
     int handled = 0;
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        failIfArmed("key");
-        TF_Single_Form5::keyPressEvent(event);
-    }
+    void keyPressEvent(QKeyEvent *event) override { handle("key", [&] { TF_Single_Form5::keyPressEvent(event); }); }
     void mousePressEvent(QMouseEvent *event) override
     {
-        failIfArmed("mouse");
-        TF_Single_Form5::mousePressEvent(event);
+        handle("mouse", [&] { TF_Single_Form5::mousePressEvent(event); });
     }
-    void focusInEvent(QFocusEvent *event) override
-    {
-        failIfArmed("focus");
-        TF_Single_Form5::focusInEvent(event);
-    }
-    void closeEvent(QCloseEvent *event) override
-    {
-        failIfArmed("close");
-        TF_Single_Form5::closeEvent(event);
-    }
+    void focusInEvent(QFocusEvent *event) override { handle("focus", [&] { TF_Single_Form5::focusInEvent(event); }); }
+    void closeEvent(QCloseEvent *event) override { handle("close", [&] { TF_Single_Form5::closeEvent(event); }); }
 
 private:
-    void failIfArmed(const char *what)
+    // Counts the call; armed, fails instead of running the base handler.
+    void handle(const char *what, const std::function<void()> &base)
     {
         ++handled;
         if (armed) {
             armed = false;
             throw std::runtime_error(std::string("failed in the ") + what + " handler");
         }
+        base();
     }
 };
 

@@ -28,60 +28,40 @@ QVariantList sheet(double id, const char *tipo, const QString &description, cons
     return {n(id), n(1000 + id), QString::fromLatin1(tipo), description, QStringLiteral("PC"), n(1), colour};
 }
 
-QStringList itemColumns()
-{
-    return {QStringLiteral("ID_FICHA_TECNICA_ITEM"), QStringLiteral("ID_FICHA_TECNICA"), QStringLiteral("TIPO"),
-            QStringLiteral("ID_FICHA_TECNICA_ITEM_PAI"), QStringLiteral("CODIGO_MATERIAL"),
-            QStringLiteral("ID_FICHA_TECNICA_COMPONENTE"), QStringLiteral("DESCRICAO"),
-            QStringLiteral("CODIGO_UNIDADE_MEDIDA"), QStringLiteral("QUANTIDADE"), QStringLiteral("TIPO_CONSUMO_PREVISTO"),
-            QStringLiteral("CONSUMO_REAL"), QStringLiteral("TIPO_CONSUMO_REAL"), QStringLiteral("ID_PROCESSO"),
-            QStringLiteral("ESPECIE"), QStringLiteral("FORMA_CONSUMO"), QStringLiteral("ALTERACAO_PRODUCAO"),
-            QStringLiteral("GERA_ITEM_SUB_OP"), QStringLiteral("SEQUENCIA")};
-}
-
 // Every item differs from the others in its quantities, so that a column changed
 // on the wrong row shows.
-QVariantList material(double id, double sheet, double code, const QString &unit, const QVariant &parent = {})
+SheetItem material(double id, double sheet, double code, const QString &unit, const QVariant &parent = {})
 {
-    return {n(id), n(sheet), QStringLiteral("M"), parent, n(code), QVariant(), QVariant(), unit, n(id / 10.0),
-            QStringLiteral("F"), n(id / 8.0), QStringLiteral("U"), n(10), QStringLiteral("M"), QStringLiteral("P"),
-            n(1), n(0), n(id)};
+    return {.id = id, .sheet = sheet, .parent = parent, .material = code, .unidade = unit, .quantidade = id / 10.0,
+            .consumoReal = id / 8.0, .real = "U", .processo = n(10), .sequencia = n(id), .formaConsumo = "P",
+            .alteracaoProducao = 1};
 }
 
-QVariantList component(double id, double sheet, double componentSheet, const QVariant &parent = {})
+SheetItem component(double id, double sheet, double componentSheet, const QVariant &parent = {})
 {
-    return {n(id), n(sheet), QStringLiteral("C"), parent, QVariant(), n(componentSheet), QVariant(),
-            QStringLiteral("PC"), n(id / 5.0), QStringLiteral("U"), n(id / 4.0), QStringLiteral("P"), n(20),
-            QStringLiteral("E"), QStringLiteral("R"), n(0), n(1), QVariant()};
+    return {.id = id, .sheet = sheet, .tipo = "C", .parent = parent, .component = componentSheet,
+            .unidade = QStringLiteral("PC"), .quantidade = id / 5.0, .previsto = "U", .consumoReal = id / 4.0,
+            .real = "P", .processo = n(20), .especie = "E", .geraItemSubOp = 1};
 }
 
-QVariantList group(double id, double sheet, const QString &title)
+SheetItem group(double id, double sheet, const QString &title)
 {
-    return {n(id), n(sheet), QStringLiteral("G"), QVariant(), QVariant(), QVariant(), title, QVariant(), n(0),
-            QStringLiteral("F"), n(0), QStringLiteral("F"), QVariant(), QStringLiteral("I"), QStringLiteral("P"),
-            n(0), n(0), QVariant()};
+    return {.id = id, .sheet = sheet, .tipo = "G", .descricao = title, .quantidade = 0, .consumoReal = 0,
+            .especie = "I", .formaConsumo = "P"};
 }
 
 void masterData(korva::db::Database &db)
 {
-    insertRows(db, QStringLiteral("korva_mat.unidade_medida"),
-               {QStringLiteral("CODIGO_UNIDADE_MEDIDA"), QStringLiteral("DESCRICAO")},
-               {{QStringLiteral("KG"), QStringLiteral("Quilograma")},
-                {QStringLiteral("PC"), QStringLiteral("Peça")},
-                {QStringLiteral("M"), QStringLiteral("Metro")},
-                {QStringLiteral("L"), QStringLiteral("Litro")},
-                {QStringLiteral("CX"), QStringLiteral("Caixa")}});
-    insertRows(db, QStringLiteral("korva_mat.material"),
-               {QStringLiteral("CODIGO_MATERIAL"), QStringLiteral("NOME"), QStringLiteral("CODIGO_UNIDADE_MEDIDA")},
-               {{n(100), QStringLiteral("Aço inox"), QStringLiteral("KG")},
-                {n(101), QStringLiteral("Parafuso M6"), QStringLiteral("PC")},
-                {n(102), QStringLiteral("Espuma D33"), QStringLiteral("KG")},
-                {n(103), QStringLiteral("Fita adesiva"), QStringLiteral("M")},
-                {n(104), QStringLiteral("Fita dupla face"), QStringLiteral("M")},
-                {n(105), QStringLiteral("Tinta azul"), QStringLiteral("L")},
-                {n(300), QStringLiteral("Cola PVA"), QStringLiteral("L")},
-                {n(301), QStringLiteral("Cola contato"), QStringLiteral("L")},
-                {n(302), QStringLiteral("Cola instantânea"), QStringLiteral("L")}});
+    insertUnits(db);
+    insertMaterials(db, {{n(100), QStringLiteral("Aço inox"), QStringLiteral("KG")},
+                         {n(101), QStringLiteral("Parafuso M6"), QStringLiteral("PC")},
+                         {n(102), QStringLiteral("Espuma D33"), QStringLiteral("KG")},
+                         {n(103), QStringLiteral("Fita adesiva"), QStringLiteral("M")},
+                         {n(104), QStringLiteral("Fita dupla face"), QStringLiteral("M")},
+                         {n(105), QStringLiteral("Tinta azul"), QStringLiteral("L")},
+                         {n(300), QStringLiteral("Cola PVA"), QStringLiteral("L")},
+                         {n(301), QStringLiteral("Cola contato"), QStringLiteral("L")},
+                         {n(302), QStringLiteral("Cola instantânea"), QStringLiteral("L")}});
     insertRows(db, QStringLiteral("korva_pcp.cor"), {QStringLiteral("ID_COR"), QStringLiteral("DESCRICAO")},
                {{n(1), QStringLiteral("Azul")}, {n(2), QStringLiteral("Vermelho")}});
     insertRows(db, QStringLiteral("korva_pcp.processo"), {QStringLiteral("ID_PROCESSO"), QStringLiteral("DESCRICAO")},
@@ -174,15 +154,15 @@ void BatchSheetsFixture::loadSheets()
                 sheet(5, "P", QStringLiteral("Mesa"), n(2)), sheet(6, "C", QStringLiteral("Estofado")),
                 sheet(7, "C", QStringLiteral("Parafusaria inox")), sheet(8, "P", QStringLiteral("Banco"))});
     const QString kg = QStringLiteral("KG"), m = QStringLiteral("M"), l = QStringLiteral("L");
-    insertRows(database, QStringLiteral("korva_pcp.ficha_tecnica_item"), itemColumns(),
-               {group(11, 1, QStringLiteral("Estrutura")), material(12, 1, 100, kg, n(11)), material(13, 1, 100, kg),
-                component(14, 1, 2), component(15, 1, 3, n(11)), material(16, 1, 103, m),
-                material(21, 2, 102, kg), component(22, 2, 4), material(23, 2, 103, m),
-                material(31, 3, 101, QStringLiteral("PC")), material(32, 3, 103, m),
-                material(41, 4, 102, kg), component(42, 4, 3), material(43, 4, 103, m),
-                component(51, 5, 3), material(52, 5, 100, kg), material(53, 5, 103, m),
-                component(61, 6, 2), material(62, 6, 300, l), material(63, 6, 301, l),
-                material(71, 7, 101, QStringLiteral("PC")), material(81, 8, 301, l)});
+    insertItems(database,
+                {group(11, 1, QStringLiteral("Estrutura")), material(12, 1, 100, kg, n(11)), material(13, 1, 100, kg),
+                 component(14, 1, 2), component(15, 1, 3, n(11)), material(16, 1, 103, m),
+                 material(21, 2, 102, kg), component(22, 2, 4), material(23, 2, 103, m),
+                 material(31, 3, 101, QStringLiteral("PC")), material(32, 3, 103, m),
+                 material(41, 4, 102, kg), component(42, 4, 3), material(43, 4, 103, m),
+                 component(51, 5, 3), material(52, 5, 100, kg), material(53, 5, 103, m),
+                 component(61, 6, 2), material(62, 6, 300, l), material(63, 6, 301, l),
+                 material(71, 7, 101, QStringLiteral("PC")), material(81, 8, 301, l)});
     sheetDetails(database);
     advanceSequencesPastKeys(database);
 }

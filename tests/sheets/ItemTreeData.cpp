@@ -23,20 +23,12 @@ QString unitOfMaterial(double material)
 
 ItemTreeData::ItemTreeData(korva::db::Database &db) : m_db(db)
 {
-    insertRows(db, QStringLiteral("korva_mat.unidade_medida"),
-               {QStringLiteral("CODIGO_UNIDADE_MEDIDA"), QStringLiteral("DESCRICAO")},
-               {{QStringLiteral("KG"), QStringLiteral("Quilograma")},
-                {QStringLiteral("PC"), QStringLiteral("Peça")},
-                {QStringLiteral("L"), QStringLiteral("Litro")},
-                {QStringLiteral("CX"), QStringLiteral("Caixa")},
-                {QStringLiteral("M"), QStringLiteral("Metro")}});
-    insertRows(db, QStringLiteral("korva_mat.material"),
-               {QStringLiteral("CODIGO_MATERIAL"), QStringLiteral("NOME"), QStringLiteral("CODIGO_UNIDADE_MEDIDA")},
-               {{100.0, QStringLiteral("Aço"), QStringLiteral("KG")},
-                {101.0, QStringLiteral("Parafuso"), QStringLiteral("PC")},
-                {102.0, QStringLiteral("Tinta"), QStringLiteral("L")},
-                {103.0, QStringLiteral("Caixa"), QStringLiteral("CX")},
-                {104.0, QStringLiteral("Fita"), QStringLiteral("M")}});
+    insertUnits(db);
+    insertMaterials(db, {{100.0, QStringLiteral("Aço"), QStringLiteral("KG")},
+                         {101.0, QStringLiteral("Parafuso"), QStringLiteral("PC")},
+                         {102.0, QStringLiteral("Tinta"), QStringLiteral("L")},
+                         {103.0, QStringLiteral("Caixa"), QStringLiteral("CX")},
+                         {104.0, QStringLiteral("Fita"), QStringLiteral("M")}});
     insertRows(db, QStringLiteral("korva_pcp.cor"), {QStringLiteral("ID_COR"), QStringLiteral("DESCRICAO")},
                {{1.0, QStringLiteral("Azul")}});
 }
@@ -51,18 +43,7 @@ void ItemTreeData::add(const Sheet &sheet)
 
 void ItemTreeData::add(const Item &item)
 {
-    insertRows(m_db, QStringLiteral("korva_pcp.ficha_tecnica_item"),
-               {QStringLiteral("ID_FICHA_TECNICA_ITEM"), QStringLiteral("ID_FICHA_TECNICA"), QStringLiteral("TIPO"),
-                QStringLiteral("ID_FICHA_TECNICA_ITEM_PAI"), QStringLiteral("CODIGO_MATERIAL"),
-                QStringLiteral("ID_FICHA_TECNICA_COMPONENTE"), QStringLiteral("DESCRICAO"),
-                QStringLiteral("CODIGO_UNIDADE_MEDIDA"), QStringLiteral("QUANTIDADE"),
-                QStringLiteral("TIPO_CONSUMO_PREVISTO"), QStringLiteral("CONSUMO_REAL"),
-                QStringLiteral("TIPO_CONSUMO_REAL"), QStringLiteral("ID_COR"), QStringLiteral("SEQUENCIA"),
-                QStringLiteral("ESPECIE"), QStringLiteral("FORMA_CONSUMO"), QStringLiteral("ALTERACAO_PRODUCAO"),
-                QStringLiteral("GERA_ITEM_SUB_OP")},
-               {{item.id, item.sheet, text(item.tipo), item.parent, item.material, item.component, item.descricao,
-                 item.unidade, item.quantidade, text(item.previsto), item.consumoReal, text(item.real), item.cor,
-                 item.sequencia, QStringLiteral("M"), QStringLiteral("R"), 0.0, 0.0}});
+    insertItems(m_db, {item});
 }
 
 void ItemTreeData::group(double id, double sheet, const QVariant &parent, const QString &descricao,

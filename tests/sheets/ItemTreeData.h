@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TechnicalSheetData.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -21,22 +23,7 @@ public:
         QVariant unidade = QStringLiteral("PC");
         QVariant fator = 1.0;
     };
-    struct Item {
-        double id = 0;
-        double sheet = 0;
-        const char *tipo = "M";
-        QVariant parent{};
-        QVariant material{};
-        QVariant component{};
-        QVariant descricao{};
-        QVariant unidade{};
-        double quantidade = 1;
-        const char *previsto = "F";
-        double consumoReal = 1;
-        const char *real = "F";
-        QVariant cor{};
-        QVariant sequencia{};
-    };
+    using Item = SheetItem;
 
     explicit ItemTreeData(korva::db::Database &db);
 

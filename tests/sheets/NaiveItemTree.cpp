@@ -1,186 +1,411 @@
 #include "NaiveItemTree.h"
 
-#include "ColumnTree.h"
-#include "ComponentSheetRows.h"
-#include "SheetStatements.h"
 #include "Database.h"
-#include "ItemNodes.h"
-#include "ItemRowReader.h"
 #include "Query.h"
 
-#include <QTreeWidgetItemIterator>
+#include <QHash>
+#include <QLocale>
+#include <QStringList>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 namespace korva::test {
 
-using korva::sheets::ItemNode;
-using korva::sheets::TOption;
-
 namespace {
 
-QVariant parentAtCurrentRow(const korva::db::Query &query)
+// A row of korva_pcp.ficha_tecnica_item as stored.
+struct StoredItem {
+    double id = 0;
+    QVariant parent;
+    QString tipo;
+    QVariant sequencia;
+    QString descricao;
+    double componente = 0;
+    QVariant material;
+    QString unidade;
+    double quantidade = 0;
+    QString previsto;
+    double consumoReal = 0;
+    QString real;
+    QVariant cor;
+};
+
+struct StoredSheet {
+    QString descricao;
+    QVariant fator;
+    QString unidade;
+};
+
+struct Node {
+    double id = 0;
+    int level = 0;
+    QString descricao{};
+    double componente = 0;
+    QString tipo{};
+    double sheet = 0;
+    double quantidade = 0;
+    QString unidade{};
+    QString descPrevisto{};
+    double consumoReal = 0;
+    QString descReal{};
+    QString cor{};
+    bool cut = false;
+    std::vector<Node> children{};
+};
+
+using Order = bool (*)(const StoredItem &, const StoredItem &);
+
+bool ownOrder(const StoredItem &a, const StoredItem &b)
 {
-    return query.fieldByName(QStringLiteral("ID_FICHA_TECNICA_ITEM_PAI")).value();
+    if (a.tipo != b.tipo)
+        return a.tipo < b.tipo;
+    if (a.sequencia.isNull() != b.sequencia.isNull())
+        return b.sequencia.isNull();
+    if (!a.sequencia.isNull() && a.sequencia.toDouble() != b.sequencia.toDouble())
+        return a.sequencia.toDouble() < b.sequencia.toDouble();
+    return a.id < b.id;
 }
 
-// The edited sheet and the sheets of the component nodes above the node.
-QList<double> sheetsAbove(const korva::ui::ColumnTree &tree, const ItemNode *node, double idFichaTecnica)
+bool componentOrder(const StoredItem &a, const StoredItem &b)
 {
-    QList<double> sheets{idFichaTecnica};
-    for (const ItemNode *up = node->parent(); up; up = up->parent()) {
-        const TOption option = korva::sheets::optionOf(tree, up);
-        if (option.Tipo == QLatin1String("C"))
-            sheets << option.IdFichaTecnicaComponente;
-    }
-    return sheets;
+    return a.tipo != b.tipo ? a.tipo < b.tipo : a.id < b.id;
 }
 
-void addOwnItems(korva::ui::ColumnTree &tree, korva::db::Database &db, double idFichaTecnica)
+void eachRow(korva::db::Database &db, const QStringList &sql, const QVariant &idFichaTecnica,
+             const std::function<void(const korva::db::Query &)> &take)
 {
-    korva::db::Query items(&db);
-    items.setSql(itemViewSql());
-    items.paramByName(QStringLiteral("id_ficha_tecnica")).value = idFichaTecnica;
-    items.open();
-    for (items.first(); !items.eof(); items.next()) {
-        const QVariant parent = parentAtCurrentRow(items);
-        ItemNode *parentNode = nullptr;
-        if (!parent.isNull()) {
-            for (ItemNode *node : tree.nodes())
-                if (korva::sheets::optionOf(tree, node).IdFichaTecnicaItem == parent.toDouble()) {
-                    parentNode = node;
-                    break;
-                }
-            if (!parentNode)
-                continue;
-        }
-        korva::sheets::create_node(tree, parentNode, optionAtCurrentRow(items, QStringLiteral("LEVEL")));
-    }
+    korva::db::Query query(&db);
+    query.setSql(sql);
+    if (idFichaTecnica.isValid())
+        query.paramByName(QStringLiteral("id_ficha_tecnica")).value = idFichaTecnica;
+    query.open();
+    for (query.first(); !query.eof(); query.next())
+        take(query);
 }
 
-enum class Expanded { Yes, NoRows, PastTheLimit };
-
-// Adds the component sheet's rows under the node.
-Expanded expandNode(korva::ui::ColumnTree &tree, korva::db::Database &db, ItemNode *node, const TOption &option,
-                    int maxNodes)
+QVariant value(const korva::db::Query &query, const char *name)
 {
-    korva::db::Query rows(&db);
-    rows.setSql(korva::sheets::QItemComponenteSql());
-    rows.paramByName(QStringLiteral("id_ficha_tecnica")).value = option.IdFichaTecnicaComponente;
-    rows.paramByName(QStringLiteral("parametro_level")).value = double(option.level);
-    rows.open();
-    if (rows.isEmpty())
-        return Expanded::NoRows;
-    if (qint64(tree.nodeCount()) + rows.recordCount() > maxNodes)
-        return Expanded::PastTheLimit;
-    // The statement leaves rows of one level and type unordered; the tree settles them
-    // by the item's key.
-    const korva::sheets::ItemRowReader reader(rows, QStringLiteral("LEVEL#2"));
-    std::vector<korva::sheets::ItemRow> read;
-    for (int row = 0; row < reader.rowCount(); ++row)
-        read.push_back(reader.read(row));
-    korva::sheets::orderComponentRows(read);
-    QList<ItemNode *> added;
-    for (const korva::sheets::ItemRow &row : read) {
-        ItemNode *parentNode = row.hasParent ? nullptr : node;
-        for (ItemNode *candidate : added)
-            if (!parentNode && korva::sheets::optionOf(tree, candidate).IdFichaTecnicaItem == row.parent)
-                parentNode = candidate;
-        if (parentNode)
-            added << korva::sheets::create_node(tree, parentNode, row.option);
-    }
-    return Expanded::Yes;
+    return query.fieldByName(QString::fromLatin1(name)).value();
 }
 
-// One pass from the top: expands the first childless component; false when there is
-// none or the limit ends the walk.
-bool expandFirstComponent(korva::ui::ColumnTree &tree, korva::db::Database &db, double idFichaTecnica, int maxNodes)
+QString number(double value)
 {
-    for (QTreeWidgetItemIterator it(&tree); *it; ++it) {
-        ItemNode *node = *it;
-        TOption option = korva::sheets::optionOf(tree, node);
-        if (option.Tipo != QLatin1String("C") || node->childCount() > 0 || option.cicloCortado)
-            continue;
-        if (sheetsAbove(tree, node, idFichaTecnica).contains(option.IdFichaTecnicaComponente)) {
-            option.cicloCortado = true;
-            korva::sheets::setOption(tree, node, option);
-            continue;
-        }
-        switch (expandNode(tree, db, node, option, maxNodes)) {
-        case Expanded::Yes:
-            return true;
-        case Expanded::PastTheLimit:
-            return false;
-        case Expanded::NoRows:
-            break;
-        }
-    }
-    return false;
+    return QString::number(value, 'g', 15);
+}
+
+// The consumption columns: zero is a blank, else the locale's general format with 15
+// significant digits and no grouping.
+QString consumo(double value)
+{
+    if (value == 0)
+        return QStringLiteral(" ");
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'g', 15);
+}
+
+int imageOf(const QString &tipo)
+{
+    return QStringList{QStringLiteral("C"), QStringLiteral("G"), QStringLiteral("M")}.indexOf(tipo);
+}
+
+// The seven cells joined by ";"; a ";" inside one of the first six becomes ",".
+QString nodeText(const Node &node)
+{
+    QStringList cells{node.descricao + (node.cut ? QStringLiteral(" (ciclo)") : QString()),
+                      consumo(node.quantidade),
+                      node.unidade,
+                      node.descPrevisto,
+                      consumo(node.consumoReal),
+                      node.unidade};
+    for (QString &cell : cells)
+        cell.replace(u';', u',');
+    cells << node.descReal;
+    return cells.join(u';');
+}
+
+QString line(const Node &node, int depth)
+{
+    const QString record = QStringList{number(node.id), QString::number(node.level), node.descricao,
+                                       number(node.componente), node.tipo, number(node.sheet),
+                                       number(node.quantidade), node.unidade, node.descPrevisto,
+                                       number(node.consumoReal), node.unidade, node.descReal, node.cor,
+                                       QString::number(int(node.cut))}
+                               .join(u';');
+    return QStringList{QString::number(depth), nodeText(node), QString::number(imageOf(node.tipo)), record}.join(u'|');
+}
+
+void writeLines(const Node &node, int depth, QStringList &lines)
+{
+    lines << line(node, depth);
+    for (const Node &child : node.children)
+        writeLines(child, depth + 1, lines);
+}
+
+// The lines of a node and of what lies below it.
+struct Block {
+    double id = 0;
+    QStringList lines{};
+};
+
+int depthOf(const QString &line)
+{
+    return line.section(u'|', 0, 0).toInt();
+}
+
+double idOf(const QString &line)
+{
+    return line.section(u'|', 3).section(u';', 0, 0).toDouble();
+}
+
+int countOf(const std::vector<Node> &nodes)
+{
+    int count = int(nodes.size());
+    for (const Node &node : nodes)
+        count += countOf(node.children);
+    return count;
 }
 
 } // namespace
 
-QStringList itemViewSql()
-{
-    return {QStringLiteral("SELECT /*PRG#7207*/"),
-            QStringLiteral("LEVEL,"),
-            QStringLiteral("x.*"),
-            QStringLiteral("FROM (SELECT fi.*,"),
-            QStringLiteral("decode(fi.tipo, 'C', f.descricao, 'M', m.nome, fi.descricao) descricao_item,"),
-            QStringLiteral("decode(fi.tipo, 'C', 'Componente', 'M', 'Matéria-Prima', 'Grupo') descricao_tipo,"),
-            QStringLiteral("f.descricao descricao_ficha_componente,"),
-            QStringLiteral("m.nome descricao_material,"),
-            QStringLiteral("c.descricao descricao_cor,"),
-            QStringLiteral("p.descricao descricao_processo,"),
-            QStringLiteral("decode(fi.codigo_unidade_medida , NULL, '?', fi.codigo_unidade_medida) desc_unidade_medida,"),
-            QStringLiteral("decode(f1.codigo_unidade_medida, NULL, '?', f1.codigo_unidade_medida) desc_unidade_medida_ficha_tec,"),
-            QStringLiteral("f1.fator,"),
-            QStringLiteral("nvl(decode(fi.tipo_consumo_previsto, 'U', '1 KG', f1.fator||' '||f1.codigo_unidade_medida),'?') "
-                           "desc_consumo_previsto,"),
-            QStringLiteral("nvl(decode(fi.tipo_consumo_real, 'P', '1 KG', 'U', '1 PC', f1.fator||' '||f1.codigo_unidade_medida),'?') "
-                           "desc_consumo_real"),
-            QStringLiteral("from korva_pcp.ficha_tecnica f,"),
-            QStringLiteral("korva_pcp.ficha_tecnica f1,"),
-            QStringLiteral("korva_mat.material m,"),
-            QStringLiteral("korva_pcp.cor c,"),
-            QStringLiteral("korva_pcp.processo p,"),
-            QStringLiteral("korva_pcp.ficha_tecnica_item fi"),
-            QStringLiteral("where f.id_ficha_tecnica (+)   = fi.id_ficha_tecnica_componente"),
-            QStringLiteral("and f1.id_ficha_tecnica (+)  = fi.id_ficha_tecnica"),
-            QStringLiteral("and m.codigo_material (+)    = fi.codigo_material"),
-            QStringLiteral("and c.id_cor (+)             = fi.id_cor"),
-            QStringLiteral("and p.id_processo (+)        = fi.id_processo"),
-            QStringLiteral("and fi.id_ficha_tecnica      = :id_ficha_tecnica"),
-            QStringLiteral(") x"),
-            QStringLiteral("START WITH id_ficha_tecnica_item_pai IS NULL"),
-            QStringLiteral("CONNECT BY PRIOR id_ficha_tecnica_item = id_ficha_tecnica_item_pai"),
-            QStringLiteral("ORDER BY LEVEL, tipo, sequencia")};
-}
+struct NaiveItemTree::Walk {
+    enum class Step { Go, Expanded, Stop };
 
-TOption optionAtCurrentRow(const korva::db::Query &query, const QString &levelField)
-{
-    const auto field = [&](const char *name) { return query.fieldByName(QString::fromLatin1(name)).value(); };
-    TOption option;
-    option.IdFichaTecnicaItem = field("ID_FICHA_TECNICA_ITEM").toDouble();
-    option.level = query.fieldByName(levelField).value().toInt();
-    option.descricao = field("DESCRICAO_ITEM").toString();
-    option.IdFichaTecnicaComponente = field("ID_FICHA_TECNICA_COMPONENTE").toDouble();
-    option.Tipo = field("TIPO").toString();
-    option.IdFichaTecnica = field("ID_FICHA_TECNICA").toDouble();
-    option.Quantidade = field("QUANTIDADE").toDouble();
-    option.Und_Previsto = field("CODIGO_UNIDADE_MEDIDA").toString();
-    option.desc_consumo_previsto = field("DESC_CONSUMO_PREVISTO").toString();
-    option.ConsumoReal = field("CONSUMO_REAL").toDouble();
-    option.Und_Real = field("CODIGO_UNIDADE_MEDIDA").toString();
-    option.desc_consumo_real = field("DESC_CONSUMO_REAL").toString();
-    option.Cor = field("DESCRICAO_COR").toString();
-    return option;
-}
+    korva::db::Database &db;
+    double idFichaTecnica;
+    int maxNodes;
+    QHash<double, StoredSheet> sheets;
+    QHash<double, QString> materials;
+    QHash<double, QString> colours;
+    std::vector<Node> top;
+    QHash<double, StoredItem> ownItems;
+    int nodeCount = 0;
 
-void buildNaively(korva::ui::ColumnTree &tree, korva::db::Database &db, double idFichaTecnica, int maxNodes)
+    Walk(korva::db::Database &database, double sheet, int limit);
+    void readNames();
+    std::vector<StoredItem> itemsOf(double sheet);
+    std::vector<Node> nodesOf(double sheet, int level, Order order);
+    std::vector<Node> children(const std::vector<StoredItem> &items, double sheet, const QVariant &parent, int level,
+                               Order order) const;
+    Node nodeOf(const StoredItem &item, double sheet, int level) const;
+    QString perUnitOf(double sheet) const;
+    Step expandFirst(std::vector<Node> &nodes, const QList<double> &above);
+    bool find(const std::vector<Node> &nodes, double item, int depth, QStringList &lines) const;
+    bool tied(double a, double b) const;
+    QStringList settle(const QStringList &lines, qsizetype &at, int depth) const;
+};
+
+NaiveItemTree::Walk::Walk(korva::db::Database &database, double sheet, int limit)
+    : db(database), idFichaTecnica(sheet), maxNodes(limit)
 {
-    tree.clear();
-    addOwnItems(tree, db, idFichaTecnica);
-    while (expandFirstComponent(tree, db, idFichaTecnica, maxNodes)) {
+    readNames();
+    const std::vector<StoredItem> own = itemsOf(sheet);
+    for (const StoredItem &item : own)
+        ownItems.insert(item.id, item);
+    top = children(own, sheet, QVariant(), 1, ownOrder);
+    nodeCount = countOf(top);
+    while (expandFirst(top, {idFichaTecnica}) == Step::Expanded) {
     }
+}
+
+void NaiveItemTree::Walk::readNames()
+{
+    eachRow(db, {QStringLiteral("select id_ficha_tecnica, descricao, fator, codigo_unidade_medida"),
+                 QStringLiteral("from korva_pcp.ficha_tecnica")},
+            {}, [this](const korva::db::Query &q) {
+                sheets.insert(value(q, "ID_FICHA_TECNICA").toDouble(),
+                              {value(q, "DESCRICAO").toString(), value(q, "FATOR"),
+                               value(q, "CODIGO_UNIDADE_MEDIDA").toString()});
+            });
+    eachRow(db, {QStringLiteral("select codigo_material, nome from korva_mat.material")}, {},
+            [this](const korva::db::Query &q) {
+                materials.insert(value(q, "CODIGO_MATERIAL").toDouble(), value(q, "NOME").toString());
+            });
+    eachRow(db, {QStringLiteral("select id_cor, descricao from korva_pcp.cor")}, {}, [this](const korva::db::Query &q) {
+        colours.insert(value(q, "ID_COR").toDouble(), value(q, "DESCRICAO").toString());
+    });
+}
+
+std::vector<StoredItem> NaiveItemTree::Walk::itemsOf(double sheet)
+{
+    std::vector<StoredItem> items;
+    eachRow(db,
+            {QStringLiteral("select id_ficha_tecnica_item, id_ficha_tecnica_item_pai, tipo, sequencia, descricao,"),
+             QStringLiteral("id_ficha_tecnica_componente, codigo_material, codigo_unidade_medida, quantidade,"),
+             QStringLiteral("tipo_consumo_previsto, consumo_real, tipo_consumo_real, id_cor"),
+             QStringLiteral("from korva_pcp.ficha_tecnica_item"), QStringLiteral("where id_ficha_tecnica = :id_ficha_tecnica")},
+            sheet, [&items](const korva::db::Query &q) {
+                items.push_back({.id = value(q, "ID_FICHA_TECNICA_ITEM").toDouble(),
+                                 .parent = value(q, "ID_FICHA_TECNICA_ITEM_PAI"),
+                                 .tipo = value(q, "TIPO").toString(),
+                                 .sequencia = value(q, "SEQUENCIA"),
+                                 .descricao = value(q, "DESCRICAO").toString(),
+                                 .componente = value(q, "ID_FICHA_TECNICA_COMPONENTE").toDouble(),
+                                 .material = value(q, "CODIGO_MATERIAL"),
+                                 .unidade = value(q, "CODIGO_UNIDADE_MEDIDA").toString(),
+                                 .quantidade = value(q, "QUANTIDADE").toDouble(),
+                                 .previsto = value(q, "TIPO_CONSUMO_PREVISTO").toString(),
+                                 .consumoReal = value(q, "CONSUMO_REAL").toDouble(),
+                                 .real = value(q, "TIPO_CONSUMO_REAL").toString(),
+                                 .cor = value(q, "ID_COR")});
+            });
+    return items;
+}
+
+// The sheet's items that hang from a top item, as nodes; the top ones at level.
+std::vector<Node> NaiveItemTree::Walk::nodesOf(double sheet, int level, Order order)
+{
+    return children(itemsOf(sheet), sheet, QVariant(), level, order);
+}
+
+std::vector<Node> NaiveItemTree::Walk::children(const std::vector<StoredItem> &items, double sheet,
+                                                const QVariant &parent, int level, Order order) const
+{
+    std::vector<StoredItem> below;
+    for (const StoredItem &item : items)
+        if (parent.isNull() ? item.parent.isNull()
+                            : !item.parent.isNull() && item.parent.toDouble() == parent.toDouble())
+            below.push_back(item);
+    std::sort(below.begin(), below.end(), order);
+    std::vector<Node> nodes;
+    for (const StoredItem &item : below) {
+        nodes.push_back(nodeOf(item, sheet, level));
+        nodes.back().children = children(items, sheet, item.id, level + 1, order);
+    }
+    return nodes;
+}
+
+Node NaiveItemTree::Walk::nodeOf(const StoredItem &item, double sheet, int level) const
+{
+    Node node{.id = item.id, .level = level, .descricao = item.descricao, .componente = item.componente,
+              .tipo = item.tipo, .sheet = sheet, .quantidade = item.quantidade, .unidade = item.unidade,
+              .consumoReal = item.consumoReal};
+    if (item.tipo == QLatin1String("C"))
+        node.descricao = sheets.value(item.componente).descricao;
+    else if (item.tipo == QLatin1String("M"))
+        node.descricao = item.material.isNull() ? QString() : materials.value(item.material.toDouble());
+    node.descPrevisto = item.previsto == QLatin1String("U") ? QStringLiteral("1 KG") : perUnitOf(sheet);
+    node.descReal = item.real == QLatin1String("P")   ? QStringLiteral("1 KG")
+                    : item.real == QLatin1String("U") ? QStringLiteral("1 PC")
+                                                      : perUnitOf(sheet);
+    if (!item.cor.isNull())
+        node.cor = colours.value(item.cor.toDouble());
+    return node;
+}
+
+// "FATOR UNIT" of the sheet the item belongs to: what a consumption is given for.
+QString NaiveItemTree::Walk::perUnitOf(double sheet) const
+{
+    const StoredSheet stored = sheets.value(sheet);
+    const QString fator = stored.fator.isNull() ? QString() : number(stored.fator.toDouble());
+    return fator + u' ' + stored.unidade;
+}
+
+NaiveItemTree::Walk::Step NaiveItemTree::Walk::expandFirst(std::vector<Node> &nodes, const QList<double> &above)
+{
+    for (Node &node : nodes) {
+        const bool component = node.tipo == QLatin1String("C");
+        if (component && node.children.empty() && !node.cut) {
+            if (above.contains(node.componente)) {
+                node.cut = true;
+                continue;
+            }
+            std::vector<Node> rows = nodesOf(node.componente, node.level + 1, componentOrder);
+            if (rows.empty())
+                continue;
+            const int added = countOf(rows);
+            if (qint64(nodeCount) + added > maxNodes)
+                return Step::Stop;
+            node.children = std::move(rows);
+            nodeCount += added;
+            return Step::Expanded;
+        }
+        const Step below = expandFirst(node.children, component ? above + QList<double>{node.componente} : above);
+        if (below != Step::Go)
+            return below;
+    }
+    return Step::Go;
+}
+
+bool NaiveItemTree::Walk::find(const std::vector<Node> &nodes, double item, int depth, QStringList &lines) const
+{
+    for (const Node &node : nodes) {
+        if (node.id == item && node.sheet == idFichaTecnica) {
+            writeLines(node, depth, lines);
+            return true;
+        }
+        if (find(node.children, item, depth + 1, lines))
+            return true;
+    }
+    return false;
+}
+
+bool NaiveItemTree::Walk::tied(double a, double b) const
+{
+    if (!ownItems.contains(a) || !ownItems.contains(b))
+        return false;
+    const StoredItem &x = ownItems[a];
+    const StoredItem &y = ownItems[b];
+    return x.parent == y.parent && x.tipo == y.tipo && x.sequencia == y.sequencia;
+}
+
+// The sibling nodes from line `at` on at this depth, each run of tied ones in key order.
+QStringList NaiveItemTree::Walk::settle(const QStringList &lines, qsizetype &at, int depth) const
+{
+    std::vector<Block> siblings;
+    while (at < lines.size() && depthOf(lines[at]) == depth) {
+        Block block{idOf(lines[at]), {lines[at]}};
+        ++at;
+        block.lines += settle(lines, at, depth + 1);
+        siblings.push_back(block);
+    }
+    for (auto run = siblings.begin(); run != siblings.end();) {
+        auto end = std::next(run);
+        while (end != siblings.end() && tied(run->id, end->id))
+            ++end;
+        std::sort(run, end, [](const Block &a, const Block &b) { return a.id < b.id; });
+        run = end;
+    }
+    QStringList settled;
+    for (const Block &block : siblings)
+        settled += block.lines;
+    return settled;
+}
+
+NaiveItemTree::NaiveItemTree(korva::db::Database &db, double idFichaTecnica, int maxNodes)
+    : m_walk(std::make_unique<Walk>(db, idFichaTecnica, maxNodes))
+{
+}
+
+NaiveItemTree::~NaiveItemTree() = default;
+
+QString NaiveItemTree::text() const
+{
+    QStringList lines;
+    for (const Node &node : m_walk->top)
+        writeLines(node, 1, lines);
+    return lines.join(u'\n');
+}
+
+QString NaiveItemTree::textFrom(double ownItem) const
+{
+    QStringList lines;
+    if (!m_walk->find(m_walk->top, ownItem, 1, lines))
+        return QStringLiteral("<no node %1>").arg(ownItem);
+    return lines.join(u'\n');
+}
+
+QString NaiveItemTree::settled(const QString &treeText) const
+{
+    if (treeText.isEmpty())
+        return treeText;
+    const QStringList lines = treeText.split(u'\n');
+    qsizetype at = 0;
+    QStringList result = m_walk->settle(lines, at, depthOf(lines.front()));
+    result += lines.mid(at); // lines out of shape stay as they are, for the comparison to show
+    return result.join(u'\n');
 }
 
 } // namespace korva::test

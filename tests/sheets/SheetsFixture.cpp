@@ -3,8 +3,11 @@
 #include "C_PesquisaGlobal5.h"
 #include "CursorText.h"
 #include "Database.h"
+#include "DbGrid.h"
 #include "ExtraConnection.h"
+#include "ShowActive.h"
 #include "TechnicalSheetData.h"
+#include "U_FichaTecnica.h"
 #include "U_Datamodule_Library.h"
 
 #include <QLocale>
@@ -138,6 +141,19 @@ void SheetsFixture::addProcess(double id, double sheet, double process, double o
                names({"ID_FICHA_TECNICA_PROCESSO", "ID_FICHA_TECNICA", "ID_PROCESSO", "AGRUPAR_ORDEM_PRODUCAO",
                       "AGRUPAR_COMPONENTE", "AGRUPAR_COR", "EXIBIR_MATERIA_PRIMA", "ORDEM"}),
                {{id, sheet, process, 0, 0, 0, 0, ordem}});
+}
+
+std::unique_ptr<korva::sheets::TF_FichaTecnica> SheetsFixture::openList(int orderColumn)
+{
+    syncSequences();
+    auto list = std::make_unique<korva::sheets::TF_FichaTecnica>();
+    list->created();
+    showActive(*list);
+    if (orderColumn >= 0) {
+        list->DBTVFichaTecnica->setSelectedIndex(orderColumn);
+        list->CliqueTituloCxGrid(list->DBTVFichaTecnica, orderColumn);
+    }
+    return list;
 }
 
 void SheetsFixture::syncSequences()

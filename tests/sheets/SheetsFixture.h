@@ -12,6 +12,10 @@ class TDataModule_Library;
 class TF_PesquisaGlobal5;
 } // namespace korva
 
+namespace korva::sheets {
+class TF_FichaTecnica;
+}
+
 namespace korva::test {
 
 class ExtraConnection;
@@ -32,6 +36,11 @@ public:
     // A second database session on the same database, as another planner's program has.
     std::unique_ptr<ExtraConnection> connectAgain();
     korva::ui::ScriptedUiServices &ui() { return m_ui; }
+
+    // The sheet list as the user opens it, shown and the active window, after
+    // syncSequences(). Its statement has no order of its own: with a column, a click on
+    // that column's title orders the rows.
+    std::unique_ptr<korva::sheets::TF_FichaTecnica> openList(int orderColumn = -1);
     TestEngine engine() const { return m_database.engine(); }
 
     // A sheet row; returns its id.

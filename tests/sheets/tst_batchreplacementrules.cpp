@@ -9,6 +9,20 @@ using Contained = std::set<double>;
 Q_DECLARE_METATYPE(Contained)
 Q_DECLARE_METATYPE(QList<MarkedSheet>)
 
+namespace {
+
+// The texts the user reads.
+const QString igualOrigem = QStringLiteral("Atenção! O Destino esta Igual a Origem.");
+const QString semDestino = QStringLiteral("Atenção! É Necessário Informar um Destino.");
+const QString semRegistro = QStringLiteral("É Necessário Selecionar um Registro!");
+
+QString containsItself(const QString &named)
+{
+    return QStringLiteral("Atenção! Estas Fichas Técnicas passariam a conter a si mesmas: %1.").arg(named);
+}
+
+} // namespace
+
 // When the batch replacement refuses to run, before anything is written.
 class BatchReplacementRulesTest : public QObject {
     Q_OBJECT
@@ -29,11 +43,11 @@ void BatchReplacementRulesTest::confirmRefusesInOrder_data()
     QTest::addColumn<int>("rows");
     QTest::addColumn<QString>("refusal");
 
-    QTest::newRow("destination equal to origin") << 100.0 << 100.0 << 3 << BatchReplacementRules::DestinoIgualOrigem;
-    QTest::newRow("both empty: equality comes first") << 0.0 << 0.0 << 0 << BatchReplacementRules::DestinoIgualOrigem;
-    QTest::newRow("no destination") << 100.0 << 0.0 << 3 << BatchReplacementRules::DestinoNaoInformado;
-    QTest::newRow("no destination and no row") << 100.0 << 0.0 << 0 << BatchReplacementRules::DestinoNaoInformado;
-    QTest::newRow("no row listed") << 100.0 << 104.0 << 0 << BatchReplacementRules::NenhumRegistro;
+    QTest::newRow("destination equal to origin") << 100.0 << 100.0 << 3 << igualOrigem;
+    QTest::newRow("both empty: equality comes first") << 0.0 << 0.0 << 0 << igualOrigem;
+    QTest::newRow("no destination") << 100.0 << 0.0 << 3 << semDestino;
+    QTest::newRow("no destination and no row") << 100.0 << 0.0 << 0 << semDestino;
+    QTest::newRow("no row listed") << 100.0 << 104.0 << 0 << semRegistro;
     QTest::newRow("rows listed, marked or not") << 100.0 << 104.0 << 1 << QString();
 }
 
@@ -62,7 +76,7 @@ void BatchReplacementRulesTest::destinationMustBeAComponent()
     QFETCH(QString, tipo);
     QFETCH(bool, refused);
     QCOMPARE(BatchReplacementRules::componentKindRefusal(tipo),
-             refused ? BatchReplacementRules::DestinoNaoComponente : QString());
+             refused ? QStringLiteral("A Ficha Técnica informada não é do tipo Componente!") : QString());
 }
 
 void BatchReplacementRulesTest::noSheetMayContainItself_data()
@@ -93,7 +107,7 @@ void BatchReplacementRulesTest::noSheetMayContainItself()
     QFETCH(Contained, contained);
     QFETCH(QString, named);
     const QString refusal = BatchReplacementRules::selfContainmentRefusal(marked, destination, contained);
-    QCOMPARE(refusal, named.isEmpty() ? QString() : BatchReplacementRules::ContemASiMesma + named + u'.');
+    QCOMPARE(refusal, named.isEmpty() ? QString() : containsItself(named));
 }
 
 QTEST_APPLESS_MAIN(BatchReplacementRulesTest)

@@ -8,7 +8,7 @@
 #include "DbRadioGroup.h"
 #include "FaultPlan.h"
 #include "Query.h"
-#include "LiveWindows.h"
+#include "RealWindows.h"
 #include "ScriptedMessageService.h"
 #include "ScriptedModalService.h"
 #include "SelectionMarks.h"
@@ -111,16 +111,10 @@ void FichaTecnicaTest::cleanup()
     m_fx.reset();
 }
 
+// The rows in the order of their codes.
 std::unique_ptr<TF_FichaTecnica> FichaTecnicaTest::openList()
 {
-    m_fx->syncSequences();
-    auto list = std::make_unique<TF_FichaTecnica>();
-    list->created();
-    showActive(*list);
-    // The statement has no order of its own: the code's title orders the rows.
-    list->DBTVFichaTecnica->setSelectedIndex(0);
-    list->CliqueTituloCxGrid(list->DBTVFichaTecnica, 0);
-    return list;
+    return m_fx->openList(0);
 }
 
 void FichaTecnicaTest::inEditor(int row, const EditorAction &action)
@@ -331,10 +325,10 @@ void FichaTecnicaTest::deleteOfAUsedSheetThroughRealWindows()
     const QString before = m_fx->snapshot();
     m_list = openList();
     m_list->MainTable.locate(QStringLiteral("ID_FICHA_TECNICA"), 2.0);
-    LiveWindows windows;
-    windows.answer(QStringLiteral("OK"));
+    RealWindows windows;
+    windows.expectMessage(QStringLiteral("OK"));
     QTest::mouseClick(m_list->B_Exclui, Qt::LeftButton);
-    QCOMPARE(windows.faults().join(u'\n'), QString());
+    QCOMPARE(windows.faults(), QString());
     QCOMPARE(windows.pending(), 0);
     QCOMPARE(windows.messages(),
              QStringList{QStringLiteral("Ficha técnica usada como componente por 3 - Cadeira. Exclusão não permitida!")});
@@ -395,12 +389,12 @@ void FichaTecnicaTest::codeInUseThroughRealWindows()
 {
     m_list = openList();
     m_list->MainTable.locate(QStringLiteral("ID_FICHA_TECNICA"), 3.0);
-    LiveWindows windows;
+    RealWindows windows;
     QString focused;
     windows.expect(QStringLiteral("F_FichaTecnicaDetalhe"), [&](QDialog &dialog) {
         auto &editor = static_cast<TF_FichaTecnicaDetalhe &>(dialog);
         typeOver(*editor.DBEditCodigo, QStringLiteral("1"));
-        windows.answer(QStringLiteral("OK"));
+        windows.expectMessage(QStringLiteral("OK"));
         QTest::mouseClick(editor.B_Grava, Qt::LeftButton);
         // The window's focus, where the keys go once it is active again.
         focused = editor.focusWidget() ? editor.focusWidget()->objectName() : QString();
@@ -409,7 +403,7 @@ void FichaTecnicaTest::codeInUseThroughRealWindows()
         QTest::mouseClick(editor.B_Grava, Qt::LeftButton);
     });
     QTest::mouseClick(m_list->B_Altera, Qt::LeftButton);
-    QCOMPARE(windows.faults().join(u'\n'), QString());
+    QCOMPARE(windows.faults(), QString());
     QCOMPARE(windows.pending(), 0);
     QCOMPARE(windows.messages(), QStringList{QStringLiteral("Código já utilizado pela ficha técnica 1 - Mesa!")});
     QCOMPARE(focused, QStringLiteral("DBEditCodigo"));
@@ -479,19 +473,19 @@ void FichaTecnicaTest::typeChangeThroughRealWindows()
     m_fx->addItem(11, 3, QStringLiteral("C"), QVariant(), QVariant(), 2.0);
     m_list = openList();
     m_list->MainTable.locate(QStringLiteral("ID_FICHA_TECNICA"), 2.0);
-    LiveWindows windows;
+    RealWindows windows;
     windows.expect(QStringLiteral("F_FichaTecnicaDetalhe"), [&](QDialog &dialog) {
         auto &editor = static_cast<TF_FichaTecnicaDetalhe &>(dialog);
         clickChoice(*editor.DBRadioGroupTipo->button(0));
         typeOver(*editor.DBEditDescricao, QStringLiteral("Tampo de vidro"));
-        windows.answer(QStringLiteral("OK"));
+        windows.expectMessage(QStringLiteral("OK"));
         QTest::mouseClick(editor.B_Grava, Qt::LeftButton);
         // Back to "Componente", the rest of the change is saved.
         clickChoice(*editor.DBRadioGroupTipo->button(1));
         QTest::mouseClick(editor.B_Grava, Qt::LeftButton);
     });
     QTest::mouseClick(m_list->B_Altera, Qt::LeftButton);
-    QCOMPARE(windows.faults().join(u'\n'), QString());
+    QCOMPARE(windows.faults(), QString());
     QCOMPARE(windows.pending(), 0);
     QCOMPARE(windows.messages(),
              QStringList{QStringLiteral(

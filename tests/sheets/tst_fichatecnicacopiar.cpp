@@ -3,7 +3,7 @@
 #include "CursorText.h"
 #include "Database.h"
 #include "FaultPlan.h"
-#include "LiveWindows.h"
+#include "RealWindows.h"
 #include "ScriptedMessageService.h"
 #include "ScriptedModalService.h"
 #include "SearchFixture.h"
@@ -36,6 +36,7 @@ using Inside = std::function<void(TF_FichaTecnicaCopiar &)>;
 
 const QString Invalida = QStringLiteral("Ficha técnica inválida !");
 const QString SemDescricao = QStringLiteral("Informe a descrição da nova ficha técnica !");
+const QString CopiaEfetuada = QStringLiteral("Cópia efetuada com sucesso !");
 
 QString question(const QString &description)
 {
@@ -234,7 +235,7 @@ void CopyWindowTest::copyMakesANewSheetWithNewKeys()
     });
 
     QVERIFY(copied);
-    QCOMPARE(m_fx->messages(), (QStringList{question(QStringLiteral("Cadeira")), TF_FichaTecnicaCopiar::CopiaEfetuada}));
+    QCOMPARE(m_fx->messages(), (QStringList{question(QStringLiteral("Cadeira")), CopiaEfetuada}));
     QCOMPARE(m_fx->ui().messages().shown().last().kind, korva::ui::MessageKind::Information);
     const QList<double> made = newSheets();
     QCOMPARE(made.size(), 1);
@@ -368,7 +369,7 @@ void CopyWindowTest::routineErrorLeavesTheWindowOpen()
     QCOMPARE(copied, retry);
     QStringList shown{question(QStringLiteral("Cadeira")), failure};
     if (retry)
-        shown << question(QStringLiteral("Cadeira")) << TF_FichaTecnicaCopiar::CopiaEfetuada;
+        shown << question(QStringLiteral("Cadeira")) << CopiaEfetuada;
     QCOMPARE(m_fx->messages(), shown);
     QCOMPARE(newSheets().size(), retry ? 1 : 0);
     if (!retry) {
@@ -433,7 +434,7 @@ void CopyWindowTest::copiesTheSelectedSheetWhoseCodeAnotherHas()
     const QString selected = contentOf(7);
     QVERIFY(selected != contentOf(3));
 
-    korva::test::LiveWindows windows;
+    korva::test::RealWindows windows;
     QString shownOrigin;
     windows.expect(QStringLiteral("F_FichaTecnicaCopiar"), [&](QDialog &dialog) {
         auto &window = static_cast<TF_FichaTecnicaCopiar &>(dialog);
@@ -442,17 +443,17 @@ void CopyWindowTest::copiesTheSelectedSheetWhoseCodeAnotherHas()
         // The user passes through the origin field, which looks its sheet up again.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        windows.answer(QStringLiteral("&Sim"));
-        windows.answer(QStringLiteral("OK"));
+        windows.expectMessage(QStringLiteral("&Sim"));
+        windows.expectMessage(QStringLiteral("OK"));
         QTest::mouseClick(window.SpeedButton2, Qt::LeftButton);
     });
     const bool copied = sheets::copiarFichaTecnica(m_listWindow.get(), m_fx->list());
 
-    QCOMPARE(windows.faults().join(u'\n'), QString());
+    QCOMPARE(windows.faults(), QString());
     QCOMPARE(windows.pending(), 0);
     QVERIFY(copied);
     QCOMPARE(shownOrigin, QStringLiteral("1003|Parafusaria inox"));
-    QCOMPARE(windows.messages(), (QStringList{question(QStringLiteral("Parafusaria inox")), TF_FichaTecnicaCopiar::CopiaEfetuada}));
+    QCOMPARE(windows.messages(), (QStringList{question(QStringLiteral("Parafusaria inox")), CopiaEfetuada}));
     const QList<double> made = newSheets();
     QCOMPARE(made.size(), 1);
     QCOMPARE(contentOf(made.first()), selected);

@@ -9,19 +9,19 @@
 #include "LinkLabel.h"
 #include "ColumnTree.h"
 #include "Query.h"
-#include "LiveWindows.h"
+#include "RealWindows.h"
 #include "ScriptedMessageService.h"
 #include "RecordingDesktop.h"
 #include "ScriptedFileDialog.h"
 #include "ScriptedModalService.h"
 #include "SheetsFixture.h"
-#include "ShowActive.h"
 #include "TestEngine.h"
 #include "TypeOver.h"
 #include "U_FichaTecnica.h"
 #include "U_FichaTecnicaDetalhe.h"
 #include "U_FichaTecnicaDetalheProcesso.h"
 #include "SkipOrFail.h"
+#include "UserInput.h"
 
 #include <QAction>
 #include <QApplication>
@@ -85,7 +85,6 @@ private:
     QStringList errors() const;
     QString units();
     QString processes();
-    static void activate(QWidget &window);
     static void selectUnitCell(TF_FichaTecnicaDetalhe &editor, int column);
     static void typeInCell(DbGrid *grid, int row, int column, const QString &text);
     QString writePdf(const QString &name, const QByteArray &bytes);
@@ -113,13 +112,7 @@ void FichaTecnicaDetalheTest::cleanup()
 
 void FichaTecnicaDetalheTest::openList()
 {
-    m_fx->syncSequences();
-    m_list = std::make_unique<TF_FichaTecnica>();
-    m_list->created();
-    showActive(*m_list);
-    // The statement has no order of its own: the code's title orders the rows.
-    m_list->DBTVFichaTecnica->setSelectedIndex(0);
-    m_list->CliqueTituloCxGrid(m_list->DBTVFichaTecnica, 0);
+    m_list = m_fx->openList(0);
 }
 
 void FichaTecnicaDetalheTest::inEditor(int row, const EditorAction &action, bool save)
@@ -128,7 +121,7 @@ void FichaTecnicaDetalheTest::inEditor(int row, const EditorAction &action, bool
         openList();
     m_fx->ui().modal().runModal([=](QDialog &dialog) {
         auto &editor = static_cast<TF_FichaTecnicaDetalhe &>(dialog);
-        activate(editor);
+        userinput::activate(editor);
         action(editor);
         if (editor.isVisible())
             QTest::mouseClick(save ? editor.B_Grava : editor.B_Sair, Qt::LeftButton);
@@ -167,13 +160,6 @@ QString FichaTecnicaDetalheTest::processes()
 }
 
 // Keys and focus changes reach a window only while it is the active one.
-void FichaTecnicaDetalheTest::activate(QWidget &window)
-{
-    QApplication::setActiveWindow(&window);
-    if (!QTest::qWaitForWindowActive(&window))
-        throw std::runtime_error("the window did not become the active one");
-}
-
 void FichaTecnicaDetalheTest::selectUnitCell(TF_FichaTecnicaDetalhe &editor, int column)
 {
     editor.PageControl1->setCurrentWidget(editor.TabUnidades);
@@ -455,8 +441,8 @@ void FichaTecnicaDetalheTest::injectedFailures()
                 editor.PageControl1->setCurrentWidget(editor.TabProcessos);
                 m_fx->ui().modal().runModal([&](QDialog &dialog) {
                     auto &process = static_cast<TF_FichaTecnicaDetalheProcesso &>(dialog);
-                    activate(process);
-            activate(process);
+                    userinput::activate(process);
+            userinput::activate(process);
                     process.DBEdit1->setFocus();
                     QTest::keyClicks(process.DBEdit1, QStringLiteral("20"));
                     arm();
@@ -522,7 +508,7 @@ void FichaTecnicaDetalheTest::processOrder()
         editor.PageControl1->setCurrentWidget(editor.TabProcessos);
         m_fx->ui().modal().runModal([&](QDialog &dialog) {
             auto &process = static_cast<TF_FichaTecnicaDetalheProcesso &>(dialog);
-            activate(process);
+            userinput::activate(process);
             QCOMPARE(process.windowTitle(), QStringLiteral("Detalhes Processo"));
             shownOrder = process.DBEditOrdem->text();
             for (DbCheckBox *box : {process.DBCheckBoxAgruparOrdemProducao, process.DBCheckBoxAgruparComponente,
@@ -548,7 +534,7 @@ void FichaTecnicaDetalheTest::processEditorSavesAndShowsTheDescription()
         editor.PageControl1->setCurrentWidget(editor.TabProcessos);
         m_fx->ui().modal().runModal([&](QDialog &dialog) {
             auto &process = static_cast<TF_FichaTecnicaDetalheProcesso &>(dialog);
-            activate(process);
+            userinput::activate(process);
             process.DBEdit1->setFocus();
             process.DBEdit1->selectAll();
             QTest::keyClicks(process.DBEdit1, QStringLiteral("20"));
@@ -592,7 +578,7 @@ void FichaTecnicaDetalheTest::processWithoutAProcessIsRefused()
     inEditor(1, [&](TF_FichaTecnicaDetalhe &editor) {
         m_fx->ui().modal().runModal([&](QDialog &dialog) {
             auto &process = static_cast<TF_FichaTecnicaDetalheProcesso &>(dialog);
-            activate(process);
+            userinput::activate(process);
             typeOver(*process.DBEdit1, typed);
             QTest::mouseClick(process.B_Grava, Qt::LeftButton);
             focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
@@ -614,7 +600,7 @@ void FichaTecnicaDetalheTest::processWithoutAProcessIsRefused()
 void FichaTecnicaDetalheTest::processRefusalThroughRealWindows()
 {
     openList();
-    LiveWindows windows;
+    RealWindows windows;
     windows.expect(QStringLiteral("F_FichaTecnicaDetalhe"), [&](QDialog &dialog) {
         auto &editor = static_cast<TF_FichaTecnicaDetalhe &>(dialog);
         QTest::mouseClick(editor.PageControl1->tabBar(), Qt::LeftButton, Qt::NoModifier,
@@ -622,7 +608,7 @@ void FichaTecnicaDetalheTest::processRefusalThroughRealWindows()
         windows.expect(QStringLiteral("F_FichaTecnicaDetalheProcesso"), [&](QDialog &shown) {
             auto &process = static_cast<TF_FichaTecnicaDetalheProcesso &>(shown);
             typeOver(*process.DBEdit1, QStringLiteral("99"));
-            windows.answer(QStringLiteral("OK"));
+            windows.expectMessage(QStringLiteral("OK"));
             QTest::mouseClick(process.B_Grava, Qt::LeftButton);
             // The user corrects the number and saves.
             typeOver(*process.DBEdit1, QStringLiteral("20"));
@@ -633,7 +619,7 @@ void FichaTecnicaDetalheTest::processRefusalThroughRealWindows()
     });
     m_list->MainTable.moveTo(1);
     QTest::mouseClick(m_list->B_Altera, Qt::LeftButton);
-    QCOMPARE(windows.faults().join(u'\n'), QString());
+    QCOMPARE(windows.faults(), QString());
     QCOMPARE(windows.pending(), 0);
     QCOMPARE(windows.messages(), QStringList{QStringLiteral("Processo não encontrado!")});
     QCOMPARE(processes(), QStringLiteral("1|20|1|0|0|0|0"));
@@ -667,7 +653,7 @@ void FichaTecnicaDetalheTest::processButtonsFollowTheRows()
         deleteUnit = editor.b_ExcluiUnidade->isEnabled();
         m_fx->ui().modal().runModal([&](QDialog &dialog) {
             auto &process = static_cast<TF_FichaTecnicaDetalheProcesso &>(dialog);
-            activate(process);
+            userinput::activate(process);
             process.DBEdit1->setFocus();
             QTest::keyClicks(process.DBEdit1, QStringLiteral("10"));
             QTest::mouseClick(process.B_Grava, Qt::LeftButton);

@@ -16,7 +16,6 @@
 #include "ScriptedMessageService.h"
 #include "ScriptedModalService.h"
 #include "SheetsFixture.h"
-#include "ShowActive.h"
 #include "TestEngine.h"
 #include "U_FichaTecnica.h"
 #include "U_FichaTecnicaDetalhe.h"
@@ -72,7 +71,6 @@ private:
     void inItemEditor(int sheetRow, Mode mode, double itemId, const std::function<void(Item &)> &action);
     // The list shown, ordered by code.
     void openList();
-    static void activate(QWidget &window);
     static QString layoutOf(Item &item);
     // The codes the next lookup offers, in its order; picks `choice` when not null.
     void answerLookup(QStringList &codes, const QVariant &choice);
@@ -115,21 +113,9 @@ void FichaTecnicaDetalheItemTest::cleanup()
     m_fx.reset();
 }
 
-void FichaTecnicaDetalheItemTest::activate(QWidget &window)
-{
-    QApplication::setActiveWindow(&window);
-    if (!QTest::qWaitForWindowActive(&window))
-        throw std::runtime_error("the window did not become the active one");
-}
-
 void FichaTecnicaDetalheItemTest::openList()
 {
-    m_fx->syncSequences();
-    m_list = std::make_unique<TF_FichaTecnica>();
-    m_list->created();
-    showActive(*m_list);
-    m_list->DBTVFichaTecnica->setSelectedIndex(0);
-    m_list->CliqueTituloCxGrid(m_list->DBTVFichaTecnica, 0);
+    m_list = m_fx->openList(0);
 }
 
 void FichaTecnicaDetalheItemTest::inItemEditor(int sheetRow, Mode mode, double itemId,
@@ -140,7 +126,7 @@ void FichaTecnicaDetalheItemTest::inItemEditor(int sheetRow, Mode mode, double i
         auto &editor = static_cast<TF_FichaTecnicaDetalhe &>(dialog);
         Item &item = *editor.F_FichaTecnicaDetalheItem;
         m_fx->ui().modal().runModal([&](QDialog &) {
-            activate(item);
+            userinput::activate(item);
             action(item);
             if (item.isVisible()) {
                 // Leaving drops what was not saved.
@@ -601,7 +587,7 @@ void FichaTecnicaDetalheItemTest::refusedInsertLeavesTheTree()
             click(item, QStringLiteral("B_Grava"));
             m_fx->db().setFaultPlan(nullptr);
             user.story().check(item.isVisible(), QStringLiteral("the editor stays open on the refused item"));
-            activate(item);
+            userinput::activate(item);
             if (corrects) {
                 userinput::typeInto(item, QStringLiteral("DBEdit1"), QStringLiteral("Ferragens"));
                 click(item, QStringLiteral("B_Grava"));

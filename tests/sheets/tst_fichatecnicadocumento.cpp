@@ -4,13 +4,11 @@
 // The database is checked afterwards.
 #include "Database.h"
 #include "DocumentServer.h"
-#include "ModalSteps.h"
 #include "Params.h"
-#include "RealWindowServices.h"
+#include "RealWindows.h"
 #include "RecordingDesktop.h"
 #include "ScriptedFileDialog.h"
 #include "SheetsFixture.h"
-#include "ShowActive.h"
 #include "SkipOrFail.h"
 #include "TestEngine.h"
 #include "U_FichaTecnica.h"
@@ -90,8 +88,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_files; // one per test: each writes its own files
     QString m_old;
     std::unique_ptr<SheetsFixture> m_fx;
-    std::unique_ptr<RealWindowServices> m_services;
-    std::unique_ptr<ModalSteps> m_steps;
+    std::unique_ptr<RealWindows> m_windows;
     std::unique_ptr<TF_FichaTecnica> m_list;
 };
 
@@ -111,15 +108,13 @@ void FichaTecnicaDocumentoTest::init()
               params);
     writeFile(QStringLiteral("a.pdf"), pdf("documento a"));
     writeFile(QStringLiteral("b.pdf"), pdf("documento b"));
-    m_services = std::make_unique<RealWindowServices>();
-    m_steps = std::make_unique<ModalSteps>();
+    m_windows = std::make_unique<RealWindows>(RealWindows::Files::Scripted);
 }
 
 void FichaTecnicaDocumentoTest::cleanup()
 {
     m_list.reset();
-    m_steps.reset();
-    m_services.reset();
+    m_windows.reset();
     m_fx.reset();
     m_files.reset();
     qunsetenv("KORVA_MAX_DOCUMENT_MB");
@@ -127,18 +122,14 @@ void FichaTecnicaDocumentoTest::cleanup()
 
 void FichaTecnicaDocumentoTest::inEditor(const EditorAction &action)
 {
-    if (!m_list) {
-        m_fx->syncSequences();
-        m_list = std::make_unique<TF_FichaTecnica>();
-        m_list->created();
-        showActive(*m_list);
-    }
-    m_steps->expect(QStringLiteral("F_FichaTecnicaDetalhe"),
+    if (!m_list)
+        m_list = m_fx->openList();
+    m_windows->expect(QStringLiteral("F_FichaTecnicaDetalhe"),
                     [action](QDialog &dialog) { action(static_cast<TF_FichaTecnicaDetalhe &>(dialog)); });
     m_list->MainTable.moveTo(1);
     QTest::mouseClick(m_list->B_Altera, Qt::LeftButton);
-    QVERIFY2(m_steps->failures().isEmpty(), qPrintable(m_steps->failures().join(u'\n')));
-    QCOMPARE(m_steps->pending(), 0);
+    QVERIFY2(m_windows->faults().isEmpty(), qPrintable(m_windows->faults()));
+    QCOMPARE(m_windows->pending(), 0);
 }
 
 // Steps, blank-separated: "+a", "+b" (a file chosen after "+"), "+cancel", "+missing"
@@ -151,12 +142,12 @@ void FichaTecnicaDocumentoTest::play(TF_FichaTecnicaDetalhe &editor, const QStri
         const bool viaLink = step.startsWith(u"link-");
         const QString chosen = viaLink ? step.mid(5) : step.startsWith(u'+') ? step.mid(1) : QString();
         if (chosen == u"cancel") {
-            m_services->fileDialog().scriptPath(QString());
+            m_windows->fileDialog().scriptPath(QString());
         } else if (chosen == u"missing") {
-            m_services->fileDialog().scriptPath(m_files->filePath(QStringLiteral("nao-existe.pdf")));
-            m_steps->expectMessage(QStringLiteral("OK"));
+            m_windows->fileDialog().scriptPath(m_files->filePath(QStringLiteral("nao-existe.pdf")));
+            m_windows->expectMessage(QStringLiteral("OK"));
         } else if (!chosen.isEmpty()) {
-            m_services->fileDialog().scriptPath(m_files->filePath(chosen + QStringLiteral(".pdf")));
+            m_windows->fileDialog().scriptPath(m_files->filePath(chosen + QStringLiteral(".pdf")));
         }
 
         if (step.startsWith(u'+')) {
@@ -169,7 +160,7 @@ void FichaTecnicaDocumentoTest::play(TF_FichaTecnicaDetalhe &editor, const QStri
         } else if (step == u"open") {
             const QString shown = editor.lblNomeDocumento->text();
             QTest::mouseClick(editor.lblNomeDocumento, Qt::LeftButton);
-            const QStringList opened = m_services->desktop().opened();
+            const QStringList opened = m_windows->desktop().opened();
             QVERIFY(!opened.isEmpty());
             QCOMPARE(QFileInfo(opened.last()).fileName(), shown);
             QCOMPARE(sha256(contentOf(opened.last())), sha256(contentOf(m_files->filePath(shown))));
@@ -249,7 +240,7 @@ void FichaTecnicaDocumentoTest::pathAndBytesBelongTogether()
     });
     QCOMPARE(link, document.isEmpty() ? QStringLiteral("Nenhum") : document);
     QCOMPARE(storedDocument(), documentOnDisk(document));
-    QCOMPARE(m_steps->messages(),
+    QCOMPARE(m_windows->messages(),
              steps.contains(u"missing") ? QStringList{QStringLiteral("O arquivo não foi encontrado!")} : QStringList());
 
     if (document.isEmpty())
@@ -285,15 +276,15 @@ void FichaTecnicaDocumentoTest::refusedFileIsNotAttached()
     const QString before = m_fx->snapshot();
     QString link;
     inEditor([&](TF_FichaTecnicaDetalhe &editor) {
-        m_services->fileDialog().scriptPath(path);
-        m_steps->expectMessage(QStringLiteral("OK"));
+        m_windows->fileDialog().scriptPath(path);
+        m_windows->expectMessage(QStringLiteral("OK"));
         QTest::mouseClick(editor.btnAdicDocumento, Qt::LeftButton);
         link = editor.lblNomeDocumento->text();
         QTest::mouseClick(editor.B_Grava, Qt::LeftButton);
     });
-    QCOMPARE(m_steps->messages().size(), 1);
-    QVERIFY2(m_steps->messages().first().contains(message), qPrintable(m_steps->messages().first()));
-    QVERIFY2(m_steps->messages().first().contains(path), qPrintable(m_steps->messages().first()));
+    QCOMPARE(m_windows->messages().size(), 1);
+    QVERIFY2(m_windows->messages().first().contains(message), qPrintable(m_windows->messages().first()));
+    QVERIFY2(m_windows->messages().first().contains(path), qPrintable(m_windows->messages().first()));
     QCOMPARE(link, QStringLiteral("antigo.pdf"));
     QCOMPARE(m_fx->snapshot(), before);
     QCOMPARE(storedDocument(), documentOnDisk(QStringLiteral("antigo.pdf")));
@@ -316,8 +307,8 @@ void FichaTecnicaDocumentoTest::documentIsReadBeforeTheSaveTransaction()
         QTest::mouseClick(editor.B_Grava, Qt::LeftButton);
     });
     QCOMPARE(transactionAtRequest, (QStringList{QStringLiteral("out"), QStringLiteral("out")}));
-    QCOMPARE(m_services->desktop().opened().size(), 1);
-    QCOMPARE(contentOf(m_services->desktop().opened().first()), pdf("no servidor"));
+    QCOMPARE(m_windows->desktop().opened().size(), 1);
+    QCOMPARE(contentOf(m_windows->desktop().opened().first()), pdf("no servidor"));
     QCOMPARE(storedPath(), address);
     QCOMPARE(storedBytes(), pdf("no servidor"));
 }
@@ -332,21 +323,21 @@ void FichaTecnicaDocumentoTest::documentGrownOverTheLimitFailsTheSave()
     QString afterFailure;
     bool openAfterFailure = false;
     inEditor([&](TF_FichaTecnicaDetalhe &editor) {
-        m_services->fileDialog().scriptPath(path);
+        m_windows->fileDialog().scriptPath(path);
         QTest::mouseClick(editor.btnAdicDocumento, Qt::LeftButton);
         writeFile(QStringLiteral("cresce.pdf"), QByteArray(1024 * 1024 + 1, 'x'));
-        m_steps->expectMessage(QStringLiteral("OK"));
+        m_windows->expectMessage(QStringLiteral("OK"));
         QTest::mouseClick(editor.B_Grava, Qt::LeftButton);
         afterFailure = m_fx->snapshot();
         openAfterFailure = editor.isVisible();
         // Leaving without saving: the question is answered "Não".
-        m_steps->expectMessage(QStringLiteral("Não"));
+        m_windows->expectMessage(QStringLiteral("Não"));
         QTest::mouseClick(editor.B_Sair, Qt::LeftButton);
     });
     QVERIFY(openAfterFailure);
     QCOMPARE(afterFailure, before);
-    QCOMPARE(m_steps->messages().size(), 2);
-    QVERIFY2(m_steps->messages().first().contains(QStringLiteral("tem mais de 1 MB")), qPrintable(m_steps->messages().first()));
+    QCOMPARE(m_windows->messages().size(), 2);
+    QVERIFY2(m_windows->messages().first().contains(QStringLiteral("tem mais de 1 MB")), qPrintable(m_windows->messages().first()));
     QCOMPARE(m_fx->snapshot(), before);
     QCOMPARE(storedDocument(), documentOnDisk(QStringLiteral("antigo.pdf")));
 }
@@ -354,19 +345,19 @@ void FichaTecnicaDocumentoTest::documentGrownOverTheLimitFailsTheSave()
 // Without a viewer for PDF the click on the link says so, naming where the copy is.
 void FichaTecnicaDocumentoTest::missingViewerIsReported()
 {
-    m_services->desktop().setResult(false);
+    m_windows->desktop().setResult(false);
     inEditor([&](TF_FichaTecnicaDetalhe &editor) {
-        m_steps->expectMessage(QStringLiteral("OK"));
+        m_windows->expectMessage(QStringLiteral("OK"));
         QTest::mouseClick(editor.lblNomeDocumento, Qt::LeftButton);
         QTest::mouseClick(editor.B_Grava, Qt::LeftButton);
     });
-    QCOMPARE(m_services->desktop().opened().size(), 1);
-    const QString copy = m_services->desktop().opened().first();
+    QCOMPARE(m_windows->desktop().opened().size(), 1);
+    const QString copy = m_windows->desktop().opened().first();
     QCOMPARE(contentOf(copy), pdf("antigo"));
-    QCOMPARE(m_steps->messages().size(), 1);
-    QVERIFY2(m_steps->messages().first().contains(QStringLiteral("Nenhum programa para abrir o documento")),
-             qPrintable(m_steps->messages().first()));
-    QVERIFY2(m_steps->messages().first().contains(copy), qPrintable(m_steps->messages().first()));
+    QCOMPARE(m_windows->messages().size(), 1);
+    QVERIFY2(m_windows->messages().first().contains(QStringLiteral("Nenhum programa para abrir o documento")),
+             qPrintable(m_windows->messages().first()));
+    QVERIFY2(m_windows->messages().first().contains(copy), qPrintable(m_windows->messages().first()));
     QCOMPARE(storedDocument(), documentOnDisk(QStringLiteral("antigo.pdf")));
 }
 

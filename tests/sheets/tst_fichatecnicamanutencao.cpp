@@ -1,5 +1,4 @@
 #include "Abort.h"
-#include "BatchReplacementRules.h"
 #include "BatchSheetsFixture.h"
 #include "C_PesquisaGlobal5.h"
 #include "Database.h"
@@ -29,7 +28,6 @@
 #include <stdexcept>
 
 using namespace korva;
-using korva::sheets::BatchReplacementRules;
 using korva::sheets::TF_FichaTecnicaManutencao;
 using korva::test::BatchSheetsFixture;
 using korva::test::SheetTablesSnapshot;
@@ -40,6 +38,8 @@ namespace {
 enum class Kind { Componente, Material };
 
 const QString Question = QStringLiteral("Deseja Alterar os Registros Selecionados?");
+const QString SemDestino = QStringLiteral("Atenção! É Necessário Informar um Destino.");
+const QString NaoComponente = QStringLiteral("A Ficha Técnica informada não é do tipo Componente!");
 
 // The item changes a replacement must make, as (item, column, value).
 struct Change {
@@ -575,9 +575,9 @@ void BatchWindowTest::confirmRefusesBeforeAnyChange_data()
     QTest::addColumn<QString>("warning");
 
     QTest::newRow("destination equal to origin") << 100.0 << 100.0 << MessageAnswer::Yes
-                                                 << BatchReplacementRules::DestinoIgualOrigem;
-    QTest::newRow("no destination") << 100.0 << 0.0 << MessageAnswer::Yes << BatchReplacementRules::DestinoNaoInformado;
-    QTest::newRow("nothing listed") << 105.0 << 104.0 << MessageAnswer::Yes << BatchReplacementRules::NenhumRegistro;
+                                                 << QStringLiteral("Atenção! O Destino esta Igual a Origem.");
+    QTest::newRow("no destination") << 100.0 << 0.0 << MessageAnswer::Yes << SemDestino;
+    QTest::newRow("nothing listed") << 105.0 << 104.0 << MessageAnswer::Yes << QStringLiteral("É Necessário Selecionar um Registro!");
     QTest::newRow("question answered no") << 100.0 << 104.0 << MessageAnswer::No << QString();
 }
 
@@ -633,7 +633,7 @@ void BatchWindowTest::noSheetEndsUpContainingItself()
 
     confirm();
 
-    QCOMPARE(m_fx->messages(), (QStringList{Question, BatchReplacementRules::ContemASiMesma + named + u'.'}));
+    QCOMPARE(m_fx->messages(), (QStringList{Question, QStringLiteral("Atenção! Estas Fichas Técnicas passariam a conter a si mesmas: %1.").arg(named)}));
     QCOMPARE(m_fx->warnings().size(), 1);
     QVERIFY(tables() == before);
     QCOMPARE(listed(), marks);
@@ -647,14 +647,14 @@ void BatchWindowTest::aDestinationThatIsNoComponentIsRefused()
     const SheetTablesSnapshot before = tables();
     prepare(Kind::Componente, 3, {QStringLiteral("1001")}, 5);
 
-    QCOMPARE(m_fx->warnings(), QStringList{BatchReplacementRules::DestinoNaoComponente});
+    QCOMPARE(m_fx->warnings(), QStringList{NaoComponente});
     QCOMPARE(w.edtMaterialDestino->Value(), 0.0);
     QCOMPARE(w.txtMaterialDestino->text(), QString());
     QCOMPARE(QApplication::focusWidget(), w.edtMaterialDestino);
 
     confirm();
-    QCOMPARE(m_fx->warnings(), (QStringList{BatchReplacementRules::DestinoNaoComponente,
-                                            BatchReplacementRules::DestinoNaoInformado}));
+    QCOMPARE(m_fx->warnings(), (QStringList{NaoComponente,
+                                            SemDestino}));
     QVERIFY(tables() == before);
 }
 

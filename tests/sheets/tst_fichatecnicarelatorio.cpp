@@ -255,12 +255,7 @@ void FichaTecnicaRelatorioTest::cleanup()
 // The list ordered by description: Gaveta (20), Mesa (10), Puxador (30).
 void FichaTecnicaRelatorioTest::openList()
 {
-    m_fx->syncSequences();
-    m_list = std::make_unique<TF_FichaTecnica>();
-    m_list->created();
-    showActive(*m_list);
-    m_list->DBTVFichaTecnica->setSelectedIndex(1);
-    m_list->CliqueTituloCxGrid(m_list->DBTVFichaTecnica, 1);
+    m_list = m_fx->openList(1);
 }
 
 // Ticks (or unticks) the print mark of these sheets' rows with the mouse.

@@ -13,6 +13,7 @@
 #include "ItemTreeBuilder.h"
 #include "ItemTreeData.h"
 #include "ItemTreeLayout.h"
+#include "ItemView.h"
 #include "NaiveItemTree.h"
 #include "Query.h"
 #include "TreeText.h"
@@ -276,8 +277,7 @@ private slots:
 private:
     korva::db::Database &db() { return m_fixture->db(); }
     ItemTreeOutcome build(double idFichaTecnica);
-    QString naiveText(double idFichaTecnica, double item = 0);
-    void compareWithNaiveWalk(double idFichaTecnica);
+    void compareWithNaiveWalk(double idFichaTecnica, const ItemNode *node = nullptr);
 
     std::unique_ptr<korva::test::DatabaseFixture> m_fixture;
     std::unique_ptr<ItemTreeData> m_data;
@@ -320,25 +320,14 @@ ItemTreeOutcome ItemTreeTest::build(double idFichaTecnica)
     return m_builder->create_menu(Q_Item, idFichaTecnica);
 }
 
-// The plain walk's tree, or the part of it from the node of one of the sheet's own items down.
-QString ItemTreeTest::naiveText(double idFichaTecnica, double item)
+// The builder's tree, or the part of it from a node of one of the sheet's own items
+// down, against the plain walk's.
+void ItemTreeTest::compareWithNaiveWalk(double idFichaTecnica, const ItemNode *node)
 {
-    ColumnTree reference;
-    korva::sheets::setUpItemTree(reference);
-    korva::test::buildNaively(reference, db(), idFichaTecnica);
-    if (item == 0)
-        return korva::test::fullText(reference);
-    for (const ItemNode *node : reference.nodes())
-        if (korva::sheets::optionOf(reference, node).IdFichaTecnicaItem == item
-            && korva::sheets::optionOf(reference, node).IdFichaTecnica == idFichaTecnica)
-            return korva::test::fullText(reference, node);
-    return QStringLiteral("<no node %1>").arg(item);
-}
-
-void ItemTreeTest::compareWithNaiveWalk(double idFichaTecnica)
-{
-    const QString expected = naiveText(idFichaTecnica);
-    const QString actual = korva::test::fullText(*m_tree);
+    const korva::test::NaiveItemTree reference(db(), idFichaTecnica);
+    const QString expected =
+        node ? reference.textFrom(korva::sheets::optionOf(*m_tree, node).IdFichaTecnicaItem) : reference.text();
+    const QString actual = reference.settled(korva::test::fullText(*m_tree, node));
     QVERIFY2(actual == expected, qPrintable(korva::test::firstDifference(actual, expected)));
 }
 
@@ -675,11 +664,9 @@ void ItemTreeTest::sizeGuardKeepsTheWalksOrder()
         m_builder->setMaxNodes(limit);
         const ItemTreeOutcome outcome = build(1);
         QCOMPARE(outcome.stopped, limit < 33);
-        ColumnTree reference;
-        korva::sheets::setUpItemTree(reference);
-        korva::test::buildNaively(reference, db(), 1, limit);
-        const QString expected = korva::test::fullText(reference);
-        const QString actual = korva::test::fullText(*m_tree);
+        const korva::test::NaiveItemTree reference(db(), 1, limit);
+        const QString expected = reference.text();
+        const QString actual = reference.settled(korva::test::fullText(*m_tree));
         QVERIFY2(actual == expected,
                  qPrintable(QStringLiteral("limit %1, ").arg(limit) + korva::test::firstDifference(actual, expected)));
     }
@@ -770,9 +757,8 @@ void ItemTreeTest::expandOneComponent()
         QVERIFY(!m_builder->expandComponent(node).stopped);
 
     QCOMPARE(m_tree->nodeCount(), before + 4 + 2);
-    QCOMPARE(korva::test::fullText(*m_tree, inGroup), naiveText(1, 90));
-    QCOMPARE(korva::test::fullText(*m_tree, onTop), naiveText(1, 91));
-    QCOMPARE(korva::test::fullText(*m_tree, itself), naiveText(1, 92));
+    for (const ItemNode *node : {inGroup, onTop, itself})
+        compareWithNaiveWalk(1, node);
     QVERIFY(korva::sheets::optionOf(*m_tree, itself).cicloCortado);
 
     // Nothing happens to a component with children, to a group, or to no node.

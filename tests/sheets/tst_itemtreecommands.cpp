@@ -12,17 +12,18 @@
 #include "ItemTreeBuilder.h"
 #include "ItemTreeLayout.h"
 #include "Query.h"
+#include "RealWindows.h"
 #include "ScriptedMessageService.h"
 #include "ScriptedModalService.h"
 #include "SheetStatements.h"
 #include "SheetsFixture.h"
-#include "ShowActive.h"
 #include "TestEngine.h"
 #include "TreeText.h"
 #include "U_FichaTecnica.h"
 #include "U_FichaTecnicaDetalhe.h"
 #include "U_KORVA.h"
 #include "SkipOrFail.h"
+#include "UserInput.h"
 
 #include <QAction>
 #include <QApplication>
@@ -95,6 +96,8 @@ private slots:
     void commandsKeepTheTreeInLineWithTheDatabase();
     void refusalsChangeNothing_data();
     void refusalsChangeNothing();
+    void refusedDeleteTellsWhyInARealMessageBox_data();
+    void refusedDeleteTellsWhyInARealMessageBox();
     void subItemsOfComponentsCannotBeChanged();
     void nothingSelected();
     void typeChoiceOfAGroupWithMembersIsReadOnly();
@@ -106,7 +109,6 @@ private slots:
 private:
     using EditorAction = std::function<void(TF_FichaTecnicaDetalhe &)>;
     void inEditor(int row, const EditorAction &action);
-    static void activate(QWidget &window);
     static Node *nodeOf(TF_FichaTecnicaDetalhe &editor, double item);
     static void select(TF_FichaTecnicaDetalhe &editor, double item);
     static void scriptItemEditor(TF_FichaTecnicaDetalhe &editor, const ItemInput &input,
@@ -154,17 +156,11 @@ void ItemTreeCommandsTest::cleanup()
 
 void ItemTreeCommandsTest::inEditor(int row, const EditorAction &action)
 {
-    if (!m_list) {
-        m_fx->syncSequences();
-        m_list = std::make_unique<TF_FichaTecnica>();
-        m_list->created();
-        showActive(*m_list);
-        m_list->DBTVFichaTecnica->setSelectedIndex(0);
-        m_list->CliqueTituloCxGrid(m_list->DBTVFichaTecnica, 0);
-    }
+    if (!m_list)
+        m_list = m_fx->openList(0);
     m_fx->ui().modal().runModal([=](QDialog &dialog) {
         auto &editor = static_cast<TF_FichaTecnicaDetalhe &>(dialog);
-        activate(editor);
+        userinput::activate(editor);
         editor.TreeList1->expandAll();
         action(editor);
         if (editor.isVisible())
@@ -177,13 +173,6 @@ void ItemTreeCommandsTest::inEditor(int row, const EditorAction &action)
         QTest::mouseClick(m_list->B_Altera, Qt::LeftButton);
     }
     QVERIFY2(m_fx->ui().modal().failures().isEmpty(), qPrintable(m_fx->ui().modal().failures().join(u'\n')));
-}
-
-void ItemTreeCommandsTest::activate(QWidget &window)
-{
-    QApplication::setActiveWindow(&window);
-    if (!QTest::qWaitForWindowActive(&window))
-        throw std::runtime_error("the window did not become the active one");
 }
 
 Node *ItemTreeCommandsTest::nodeOf(TF_FichaTecnicaDetalhe &editor, double item)
@@ -471,6 +460,42 @@ void ItemTreeCommandsTest::refusalsChangeNothing()
         QCOMPARE(fullText(*editor.TreeList1), tree);
     });
     QCOMPARE(m_fx->ui().messages().texts(), messages);
+    QCOMPARE(m_fx->snapshot(), before);
+}
+
+void ItemTreeCommandsTest::refusedDeleteTellsWhyInARealMessageBox_data()
+{
+    QTest::addColumn<double>("item");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a group with members")
+        << 101.0 << QStringLiteral("Opção possui itens subordinados! Exclusão não permitida.");
+    QTest::newRow("an item with substitutes")
+        << 104.0 << QStringLiteral("Atenção! Exclua os itens substitutos antes para proceder com a exclusão!");
+}
+
+// The user confirms the delete in the real question box and reads the refusal in the
+// next one; the item stays, in the tree and in the database.
+void ItemTreeCommandsTest::refusedDeleteTellsWhyInARealMessageBox()
+{
+    QFETCH(double, item);
+    QFETCH(QString, reason);
+    const QString before = m_fx->snapshot();
+    QString faults, tree, treeAfter;
+    QStringList shown;
+    inEditor(1, [&](TF_FichaTecnicaDetalhe &editor) {
+        tree = fullText(*editor.TreeList1);
+        select(editor, item);
+        RealWindows user;
+        user.expectMessage(QMessageBox::Yes, QStringLiteral("Deseja excluir a opção selecionada?"));
+        user.expectMessage(QMessageBox::Ok, reason);
+        QTest::mouseClick(editor.b_ExcluiItem, Qt::LeftButton);
+        faults = user.faults();
+        shown = user.messages();
+        treeAfter = fullText(*editor.TreeList1);
+    });
+    QCOMPARE(faults, QString());
+    QCOMPARE(shown, (QStringList{QStringLiteral("Deseja excluir a opção selecionada?"), reason}));
+    QCOMPARE(treeAfter, tree);
     QCOMPARE(m_fx->snapshot(), before);
 }
 

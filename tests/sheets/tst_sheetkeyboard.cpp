@@ -9,17 +9,17 @@
 #include "Field.h"
 #include "LinkLabel.h"
 #include "Query.h"
-#include "ModalWindowActions.h"
+#include "RealWindows.h"
 #include "ScriptedFileDialog.h"
 #include "SearchFixture.h"
 #include "SheetsFixture.h"
-#include "ShowActive.h"
 #include "SkipOrFail.h"
 #include "TestEngine.h"
 #include "U_Datamodule_Library.h"
 #include "U_FichaTecnica.h"
 #include "U_FichaTecnicaDetalhe.h"
 #include "U_FichaTecnicaDetalheItem.h"
+#include "UserInput.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -44,13 +44,6 @@ namespace {
 
 using Editor = TF_FichaTecnicaDetalhe;
 using ItemEditor = TF_FichaTecnicaDetalheItem;
-
-void activate(QWidget &window)
-{
-    QApplication::setActiveWindow(&window);
-    if (!QTest::qWaitForWindowActive(&window))
-        throw std::runtime_error("the window did not become the active one");
-}
 
 // A key to whatever control has the focus, as the keyboard delivers it.
 void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -159,7 +152,7 @@ private:
     void checkNoFault();
 
     std::unique_ptr<SheetsFixture> m_fx;
-    ModalWindowActions *m_windows = nullptr;
+    std::unique_ptr<RealWindows> m_windows;
     std::unique_ptr<TF_FichaTecnica> m_list;
 };
 
@@ -167,7 +160,7 @@ void SheetKeyboardTest::init()
 {
     KORVA_REQUIRE_ENGINE(korva::test::testEngine());
     m_fx = std::make_unique<SheetsFixture>();
-    m_windows = &ModalWindowActions::installInto(m_fx->ui().services());
+    m_windows = std::make_unique<RealWindows>(RealWindows::Files::Scripted);
     m_fx->addSheet(1, QStringLiteral("P"), QStringLiteral("Mesa"), QStringLiteral("PC"), 1);
     m_fx->addSheet(2, QStringLiteral("C"), QStringLiteral("Tampo"), QStringLiteral("UN"), 2.5);
     m_fx->addSheet(3, QStringLiteral("P"), QStringLiteral("Cadeira"), QStringLiteral("PC"), 1);
@@ -177,25 +170,22 @@ void SheetKeyboardTest::init()
 void SheetKeyboardTest::cleanup()
 {
     m_list.reset();
-    m_windows = nullptr;
+    m_windows.reset();
     m_fx.reset();
 }
 
 void SheetKeyboardTest::openList()
 {
-    m_fx->syncSequences();
-    m_list = std::make_unique<TF_FichaTecnica>();
-    m_list->created();
-    showActive(*m_list);
+    m_list = m_fx->openList();
 }
 
 void SheetKeyboardTest::inEditor(int row, const std::function<void(Editor &)> &action)
 {
     if (!m_list)
         openList();
-    m_windows->whenUp([action](QDialog &dialog) {
+    m_windows->expect(QStringLiteral("F_FichaTecnicaDetalhe"), [action](QDialog &dialog) {
         auto &editor = static_cast<Editor &>(dialog);
-        activate(editor);
+        userinput::activate(editor);
         action(editor);
     });
     m_list->MainTable.locate(QStringLiteral("ID_FICHA_TECNICA"), row);
@@ -205,9 +195,9 @@ void SheetKeyboardTest::inEditor(int row, const std::function<void(Editor &)> &a
 void SheetKeyboardTest::inNewItem(const std::function<void(ItemEditor &)> &action)
 {
     inEditor(3, [this, action](Editor &editor) {
-        m_windows->whenUp([action](QDialog &dialog) {
+        m_windows->expect(QStringLiteral("F_FichaTecnicaDetalheItem"), [action](QDialog &dialog) {
             auto &item = static_cast<ItemEditor &>(dialog);
-            activate(item);
+            userinput::activate(item);
             action(item);
         });
         QTest::mouseClick(editor.b_AdicionaItem, Qt::LeftButton);
@@ -218,7 +208,7 @@ void SheetKeyboardTest::inNewItem(const std::function<void(ItemEditor &)> &actio
 // Esc on the new item, and "Não" clicked when asked whether to save it.
 void SheetKeyboardTest::leaveUnsaved()
 {
-    m_windows->whenUp(ModalWindowActions::clickMessageButton(QStringLiteral("&Não")));
+    m_windows->expectMessage(QStringLiteral("&Não"));
     press(Qt::Key_Escape);
 }
 
@@ -241,7 +231,7 @@ QString SheetKeyboardTest::sheet(double id, const QString &columns)
 
 void SheetKeyboardTest::checkNoFault()
 {
-    QVERIFY2(m_windows->failures().isEmpty(), qPrintable(m_windows->failures().join(u'\n')));
+    QVERIFY2(m_windows->faults().isEmpty(), qPrintable(m_windows->faults()));
     QCOMPARE(m_windows->pending(), 0);
 }
 
@@ -320,7 +310,7 @@ void SheetKeyboardTest::documentButtonsByTheirAccelerators()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("%PDF-1.4 ficha");
     }
-    m_fx->ui().fileDialog().scriptPath(path);
+    m_windows->fileDialog().scriptPath(path);
     QString label;
     inEditor(1, [&](Editor &editor) {
         clickInto(editor.DBEditDescricao);
@@ -331,7 +321,7 @@ void SheetKeyboardTest::documentButtonsByTheirAccelerators()
     });
     checkNoFault();
     QCOMPARE(label, shown);
-    QCOMPARE(m_fx->ui().fileDialog().requests().size(), 1);
+    QCOMPARE(m_windows->fileDialog().requests().size(), 1);
     QCOMPARE(sheet(1, QStringLiteral("caminho_documento")), kept ? path : QStringLiteral("NULL"));
 }
 
@@ -366,8 +356,8 @@ void SheetKeyboardTest::focusReturnsToTheControlThatOpenedADialog()
     bool editorActiveAgain = false;
     inEditor(1, [&](Editor &editor) {
         clickInto(editor.DBEditUnidade);
-        m_windows->whenUp([](QDialog &search) {
-            activate(search);
+        m_windows->expect(QStringLiteral("F_PesquisaGlobal5"), [](QDialog &search) {
+            userinput::activate(search);
             auto *grid = search.findChild<DbGrid *>(QStringLiteral("DBGrid1"));
             db::Query &rows = *grid->dataSource()->dataSet();
             QVERIFY(rows.locate(rows.field(0).fieldName(), QStringLiteral("KG")));

@@ -5,17 +5,15 @@
 #include "DbEdit.h"
 #include "DbGrid.h"
 #include "FaultPlan.h"
-#include "MessageBoxClicks.h"
+#include "RealWindows.h"
 #include "Query.h"
 #include "ScriptedMessageService.h"
 #include "ScriptedModalService.h"
 #include "SheetsFixture.h"
-#include "ShowActive.h"
 #include "SkipOrFail.h"
 #include "TestEngine.h"
 #include "U_FichaTecnica.h"
 #include "U_FichaTecnicaDetalhe.h"
-#include "UiServices.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -127,12 +125,8 @@ void UnitGridTest::cleanup()
 
 void UnitGridTest::inEditor(double sheet, const EditorAction &action)
 {
-    if (!m_list) {
-        m_fx->syncSequences();
-        m_list = std::make_unique<TF_FichaTecnica>();
-        m_list->created();
-        showActive(*m_list);
-    }
+    if (!m_list)
+        m_list = m_fx->openList();
     m_fx->ui().modal().runModal([=](QDialog &dialog) {
         auto &editor = static_cast<TF_FichaTecnicaDetalhe &>(dialog);
         QApplication::setActiveWindow(&editor);
@@ -351,11 +345,11 @@ void UnitGridTest::emptyNewRowLeftForASavedRow()
 void UnitGridTest::refusalsAnsweredInRealMessageBoxes()
 {
     QStringList boxes;
-    QString codeShown;
+    QString codeShown, faults;
     inEditor(307, [&](TF_FichaTecnicaDetalhe &editor) {
-        UiServices real;
-        const UiServices::Installation installed(real);
-        MessageBoxClicks clicks;
+        RealWindows user;
+        user.expectMessage(QMessageBox::Ok);
+        user.expectMessage(QMessageBox::Ok);
         // Offscreen no window system gives the activation back once a box is closed.
         const auto afterTheBox = [&editor] {
             QApplication::setActiveWindow(&editor);
@@ -375,8 +369,10 @@ void UnitGridTest::refusalsAnsweredInRealMessageBoxes()
         type(QStringLiteral("12"));
         press(Qt::Key_Return);
         codeShown = editor.DBEditCodigo->text();
-        boxes = clicks.texts();
+        boxes = user.messages();
+        faults = user.faults();
     });
+    QCOMPARE(faults, QString());
     QCOMPARE(boxes, (QStringList{QStringLiteral("Unidade não encontrada"), QStringLiteral("'abc' não é um número válido")}));
     QCOMPARE(codeShown, QStringLiteral("307"));
     QCOMPARE(sheetCode(307), QStringLiteral("307"));

@@ -19,21 +19,13 @@ QVariant n(double value)
 
 void masterData(korva::db::Database &db)
 {
-    insertRows(db, QStringLiteral("korva_mat.unidade_medida"),
-               {QStringLiteral("CODIGO_UNIDADE_MEDIDA"), QStringLiteral("DESCRICAO")},
-               {{QStringLiteral("KG"), QStringLiteral("Quilograma")},
-                {QStringLiteral("PC"), QStringLiteral("Peça")},
-                {QStringLiteral("M"), QStringLiteral("Metro")},
-                {QStringLiteral("CX"), QStringLiteral("Caixa")},
-                {QStringLiteral("L"), QStringLiteral("Litro")}});
+    insertUnits(db);
     // Material 999 is named by an item but has no row.
-    insertRows(db, QStringLiteral("korva_mat.material"),
-               {QStringLiteral("CODIGO_MATERIAL"), QStringLiteral("NOME"), QStringLiteral("CODIGO_UNIDADE_MEDIDA")},
-               {{n(100), QStringLiteral("Aço inox"), QStringLiteral("KG")},
-                {n(101), QStringLiteral("Parafuso M6"), QStringLiteral("PC")},
-                {n(102), QStringLiteral("Tinta azul"), QStringLiteral("L")},
-                {n(103), QStringLiteral("Caixa papelão"), QStringLiteral("CX")},
-                {n(104), QStringLiteral("Fita adesiva"), QStringLiteral("M")}});
+    insertMaterials(db, {{n(100), QStringLiteral("Aço inox"), QStringLiteral("KG")},
+                         {n(101), QStringLiteral("Parafuso M6"), QStringLiteral("PC")},
+                         {n(102), QStringLiteral("Tinta azul"), QStringLiteral("L")},
+                         {n(103), QStringLiteral("Caixa papelão"), QStringLiteral("CX")},
+                         {n(104), QStringLiteral("Fita adesiva"), QStringLiteral("M")}});
     insertRows(db, QStringLiteral("korva_pcp.cor"), {QStringLiteral("ID_COR"), QStringLiteral("DESCRICAO")},
                {{n(1), QStringLiteral("Azul")}, {n(2), QStringLiteral("Vermelho")}, {n(3), QStringLiteral("Verde")}});
     // Process 77 is named by a sheet process but has no row.
@@ -59,29 +51,15 @@ void sheets(korva::db::Database &db)
                  QStringLiteral("C:\\docs\\mesa.pdf"), n(2)}});
 }
 
-QStringList itemColumns()
+SheetItem item(double id, double sheet, const char *tipo, const QVariant &parent, const QVariant &material,
+               const QVariant &component, const QVariant &description, const QVariant &unit, double quantity,
+               const char *plannedKind, double realConsumption, const char *realKind, const QVariant &process,
+               const QVariant &colour, const QVariant &sequence)
 {
-    return {
-    QStringLiteral("ID_FICHA_TECNICA_ITEM"),  QStringLiteral("ID_FICHA_TECNICA"),
-    QStringLiteral("TIPO"),                   QStringLiteral("ID_FICHA_TECNICA_ITEM_PAI"),
-    QStringLiteral("CODIGO_MATERIAL"),        QStringLiteral("ID_FICHA_TECNICA_COMPONENTE"),
-    QStringLiteral("DESCRICAO"),              QStringLiteral("CODIGO_UNIDADE_MEDIDA"),
-    QStringLiteral("QUANTIDADE"),             QStringLiteral("TIPO_CONSUMO_PREVISTO"),
-    QStringLiteral("CONSUMO_REAL"),           QStringLiteral("TIPO_CONSUMO_REAL"),
-    QStringLiteral("ID_PROCESSO"),            QStringLiteral("ID_COR"),
-    QStringLiteral("SEQUENCIA"),              QStringLiteral("ESPECIE"),
-    QStringLiteral("TIPO_EMBALAGEM"),         QStringLiteral("FORMA_CONSUMO"),
-    QStringLiteral("ALTERACAO_PRODUCAO"),     QStringLiteral("GERA_ITEM_SUB_OP")};
-}
-
-QVariantList item(double id, double sheet, const char *tipo, const QVariant &parent, const QVariant &material,
-                  const QVariant &component, const QVariant &description, const QVariant &unit, double quantity,
-                  const char *plannedKind, double realConsumption, const char *realKind, const QVariant &process,
-                  const QVariant &colour, const QVariant &sequence)
-{
-    return {n(id), n(sheet), QString::fromLatin1(tipo), parent, material, component, description, unit,
-            n(quantity), QString::fromLatin1(plannedKind), n(realConsumption), QString::fromLatin1(realKind),
-            process, colour, sequence, QStringLiteral("E"), QStringLiteral("P"), QStringLiteral("R"), n(0), n(0)};
+    return {.id = id, .sheet = sheet, .tipo = tipo, .parent = parent, .material = material, .component = component,
+            .descricao = description, .unidade = unit, .quantidade = quantity, .previsto = plannedKind,
+            .consumoReal = realConsumption, .real = realKind, .processo = process, .cor = colour,
+            .sequencia = sequence, .especie = "E", .embalagem = QStringLiteral("P")};
 }
 
 // Sheet 1 as a tree (LEVEL, TIPO, SEQUENCIA):
@@ -94,22 +72,22 @@ void items(korva::db::Database &db)
 {
     const QVariant none;
     const QString pc = QStringLiteral("PC");
-    insertRows(db, QStringLiteral("korva_pcp.ficha_tecnica_item"), itemColumns(),
-               {item(11, 1, "G", none, none, none, QStringLiteral("Estrutura"), none, 0, "F", 0, "F", none, none, none),
-                item(12, 1, "G", n(11), none, none, QStringLiteral("Fixação"), none, 0, "F", 0, "F", none, none, none),
-                item(13, 1, "M", n(12), n(101), none, none, pc, 4, "F", 4.2, "U", n(20), n(1), n(3)),
-                item(14, 1, "C", none, none, n(2), none, pc, 1, "U", 1, "P", none, none, none),
-                item(15, 1, "M", none, n(100), none, none, QStringLiteral("KG"), 2.5, "F", 2.75, "F", n(10), none, n(2)),
-                item(16, 1, "M", none, n(102), none, none, none, 1, "U", 1, "U", none, n(2), none),
-                item(17, 1, "M", none, n(999), none, none, QStringLiteral("M"), 3, "F", 3, "P", none, none, n(1)),
-                item(18, 1, "M", n(99), n(103), none, none, QStringLiteral("CX"), 1, "F", 1, "F", none, none, n(4)),
-                item(19, 1, "C", n(11), none, n(3), none, none, 2, "F", 2, "F", none, none, none),
-                item(21, 2, "M", none, n(100), none, none, QStringLiteral("KG"), 0.8, "F", 0.85, "F", n(10), none, n(1)),
-                item(22, 2, "M", none, n(104), none, none, QStringLiteral("M"), 1.5, "U", 1.6, "U", none, none, n(2)),
-                item(23, 2, "G", none, none, none, QStringLiteral("Acabamento"), none, 0, "F", 0, "F", none, none, none),
-                item(24, 2, "M", n(23), n(102), none, none, QStringLiteral("L"), 0.1, "F", 0.1, "P", n(30), n(3), n(3)),
-                item(25, 2, "M", n(23), n(100), none, none, QStringLiteral("KG"), 0.2, "F", 0.2, "F", none, none, n(4)),
-                item(31, 3, "M", none, n(101), none, none, pc, 8, "F", 8, "F", none, none, n(1))});
+    insertItems(db,
+                {item(11, 1, "G", none, none, none, QStringLiteral("Estrutura"), none, 0, "F", 0, "F", none, none, none),
+                 item(12, 1, "G", n(11), none, none, QStringLiteral("Fixação"), none, 0, "F", 0, "F", none, none, none),
+                 item(13, 1, "M", n(12), n(101), none, none, pc, 4, "F", 4.2, "U", n(20), n(1), n(3)),
+                 item(14, 1, "C", none, none, n(2), none, pc, 1, "U", 1, "P", none, none, none),
+                 item(15, 1, "M", none, n(100), none, none, QStringLiteral("KG"), 2.5, "F", 2.75, "F", n(10), none, n(2)),
+                 item(16, 1, "M", none, n(102), none, none, none, 1, "U", 1, "U", none, n(2), none),
+                 item(17, 1, "M", none, n(999), none, none, QStringLiteral("M"), 3, "F", 3, "P", none, none, n(1)),
+                 item(18, 1, "M", n(99), n(103), none, none, QStringLiteral("CX"), 1, "F", 1, "F", none, none, n(4)),
+                 item(19, 1, "C", n(11), none, n(3), none, none, 2, "F", 2, "F", none, none, none),
+                 item(21, 2, "M", none, n(100), none, none, QStringLiteral("KG"), 0.8, "F", 0.85, "F", n(10), none, n(1)),
+                 item(22, 2, "M", none, n(104), none, none, QStringLiteral("M"), 1.5, "U", 1.6, "U", none, none, n(2)),
+                 item(23, 2, "G", none, none, none, QStringLiteral("Acabamento"), none, 0, "F", 0, "F", none, none, none),
+                 item(24, 2, "M", n(23), n(102), none, none, QStringLiteral("L"), 0.1, "F", 0.1, "P", n(30), n(3), n(3)),
+                 item(25, 2, "M", n(23), n(100), none, none, QStringLiteral("KG"), 0.2, "F", 0.2, "F", none, none, n(4)),
+                 item(31, 3, "M", none, n(101), none, none, pc, 8, "F", 8, "F", none, none, n(1))});
 }
 
 void sheetDetails(korva::db::Database &db)
@@ -257,6 +235,44 @@ void advanceSequencesPastKeys(korva::db::Database &db)
         db.rollback();
         throw;
     }
+}
+
+void insertItems(korva::db::Database &db, const QList<SheetItem> &items)
+{
+    const auto text = [](const char *value) { return QVariant(QString::fromLatin1(value)); };
+    QList<QVariantList> rows;
+    for (const SheetItem &i : items)
+        rows.append({i.id, i.sheet, text(i.tipo), i.parent, i.material, i.component, i.descricao, i.unidade,
+                     i.quantidade, text(i.previsto), i.consumoReal, text(i.real), i.processo, i.cor, i.sequencia,
+                     text(i.especie), i.embalagem, text(i.formaConsumo), i.alteracaoProducao, i.geraItemSubOp});
+    insertRows(db, QStringLiteral("korva_pcp.ficha_tecnica_item"),
+               {QStringLiteral("ID_FICHA_TECNICA_ITEM"), QStringLiteral("ID_FICHA_TECNICA"), QStringLiteral("TIPO"),
+                QStringLiteral("ID_FICHA_TECNICA_ITEM_PAI"), QStringLiteral("CODIGO_MATERIAL"),
+                QStringLiteral("ID_FICHA_TECNICA_COMPONENTE"), QStringLiteral("DESCRICAO"),
+                QStringLiteral("CODIGO_UNIDADE_MEDIDA"), QStringLiteral("QUANTIDADE"),
+                QStringLiteral("TIPO_CONSUMO_PREVISTO"), QStringLiteral("CONSUMO_REAL"),
+                QStringLiteral("TIPO_CONSUMO_REAL"), QStringLiteral("ID_PROCESSO"), QStringLiteral("ID_COR"),
+                QStringLiteral("SEQUENCIA"), QStringLiteral("ESPECIE"), QStringLiteral("TIPO_EMBALAGEM"),
+                QStringLiteral("FORMA_CONSUMO"), QStringLiteral("ALTERACAO_PRODUCAO"), QStringLiteral("GERA_ITEM_SUB_OP")},
+               rows);
+}
+
+void insertUnits(korva::db::Database &db)
+{
+    insertRows(db, QStringLiteral("korva_mat.unidade_medida"),
+               {QStringLiteral("CODIGO_UNIDADE_MEDIDA"), QStringLiteral("DESCRICAO")},
+               {{QStringLiteral("KG"), QStringLiteral("Quilograma")},
+                {QStringLiteral("PC"), QStringLiteral("Peça")},
+                {QStringLiteral("M"), QStringLiteral("Metro")},
+                {QStringLiteral("CX"), QStringLiteral("Caixa")},
+                {QStringLiteral("L"), QStringLiteral("Litro")}});
+}
+
+void insertMaterials(korva::db::Database &db, const QList<QVariantList> &materials)
+{
+    insertRows(db, QStringLiteral("korva_mat.material"),
+               {QStringLiteral("CODIGO_MATERIAL"), QStringLiteral("NOME"), QStringLiteral("CODIGO_UNIDADE_MEDIDA")},
+               materials);
 }
 
 void insertRows(korva::db::Database &db, const QString &table, const QStringList &columns,
