@@ -50,7 +50,7 @@ ItemTreeOutcome ItemTreeCommands::add(ItemNode *parent, double item)
 {
     TOption option = savedItem(item);
     option.level = parent ? optionOf(m_tree, parent).level + 1 : 1;
-    ItemNode *node = create_node(m_tree, parent, option);
+    ItemNode *node = addItemNode(m_tree, parent, option);
     return isComponent(option) ? expand(node) : ItemTreeOutcome{};
 }
 

@@ -1,124 +1,22 @@
 #include "ItemNodeText.h"
 
+#include "GeneralNumber.h"
+
 #include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <cstring>
 
 namespace korva::sheets {
 
 namespace {
 
 constexpr QChar separator = u';';
-constexpr int significantDigits = 15;
 
-// Whether the digits after the 15th read "50" at 17 significant digits: a number on
-// (or next to) a tie, which QLocale rounds away from zero and std::to_chars to even.
-bool nearTie(double value)
+// Zero is a single blank; any other value a general number.
+void appendConsumo(QString &out, double value, const korva::i18n::GeneralNumber &numbers)
 {
-    char digits[40];
-    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::scientific, 16);
-    const char *first = digits + (value < 0 ? 1 : 0); // d.dddddddddddddddde+XX
-    return error != std::errc() || end - first < 18 || (first[16] == '5' && first[17] == '0');
-}
-
-// What a locale writes numbers with: asked once for both numbers of a node.
-struct LocaleDigits {
-    QChar point;
-    bool asciiDigits = false; // ASCII digits, "-" and a one-character decimal point
-};
-
-LocaleDigits digitsOf(const QLocale &locale)
-{
-    const QString point = locale.decimalPoint();
-    const bool onePoint = point.size() == 1;
-    return {onePoint ? point.front() : QChar(),
-            onePoint && locale.zeroDigit() == QLatin1String("0") && locale.negativeSign() == QLatin1String("-")};
-}
-
-void appendAscii(QString &out, const char *first, const char *last, QChar point)
-{
-    for (const char *c = first; c != last; ++c)
-        out += *c == '.' ? point : QChar::fromLatin1(*c);
-}
-
-// The shortest digits that read back as the value. When there are at most 15 they are
-// also its rounding to 15 significant digits (every decimal of 15 digits survives the
-// trip through a double), and a tie cannot arise: the number is written from them in
-// the fixed notation the general format takes for exponents -4 to 14.
-bool appendShortest(QString &out, double value, QChar point)
-{
-    char buffer[32];
-    const auto [last, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-    if (error != std::errc())
-        return false;
-    const char *end = last;
-    const char *at = buffer;
-    const bool negative = *at == '-';
-    if (negative)
-        ++at;
-    const char *e = std::find(at, end, 'e');
-    char digits[20];
-    int count = 0;
-    for (const char *c = at; c != e; ++c)
-        if (*c != '.')
-            digits[count++] = *c;
-    int exponent = 0;
-    std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exponent);
-    if (count > significantDigits || exponent < -4 || exponent >= significantDigits)
-        return false;
-    if (negative)
-        out += u'-';
-    if (exponent < 0) {
-        out += u'0';
-        out += point;
-        for (int i = -1; i > exponent; --i)
-            out += u'0';
-        appendAscii(out, digits, digits + count, point);
-        return true;
-    }
-    const int whole = exponent + 1;
-    appendAscii(out, digits, digits + std::min(count, whole), point);
-    for (int i = count; i < whole; ++i)
-        out += u'0';
-    if (count > whole) {
-        out += point;
-        appendAscii(out, digits + whole, digits + count, point);
-    }
-    return true;
-}
-
-// Numbers without exponent and more than 15 shortest digits take the digits of
-// std::to_chars rounded to 15, the same as the locale's general format, unless they
-// lie on a tie.
-bool appendRounded(QString &out, double value, QChar point)
-{
-    if (nearTie(value))
-        return false;
-    char digits[32];
-    const auto [end, error] =
-        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, significantDigits);
-    if (error != std::errc() || std::find(digits, end, 'e') != end)
-        return false;
-    appendAscii(out, digits, end, point);
-    return true;
-}
-
-void appendConsumo(QString &out, double value, const QLocale &locale, const LocaleDigits &digits)
-{
-    if (value == 0) {
+    if (value == 0)
         out += u' ';
-        return;
-    }
-    if (digits.asciiDigits && std::isfinite(value)) {
-        const qsizetype before = out.size();
-        if (appendShortest(out, value, digits.point) || appendRounded(out, value, digits.point))
-            return;
-        out.truncate(before);
-    }
-    QLocale plain = locale;
-    plain.setNumberOptions(plain.numberOptions() | QLocale::OmitGroupSeparator);
-    out += plain.toString(value, 'g', significantDigits);
+    else
+        numbers.append(out, value);
 }
 
 // A ";" inside a cell would push the cells after it one column to the right.
@@ -137,7 +35,7 @@ void appendCell(QString &out, const QString &text)
 QString formatConsumo(double value, const QLocale &locale)
 {
     QString text;
-    appendConsumo(text, value, locale, digitsOf(locale));
+    appendConsumo(text, value, korva::i18n::GeneralNumber(locale));
     return text;
 }
 
@@ -149,8 +47,7 @@ QString cicloMark()
 // Written into one string: a tree of thousands of nodes makes one text a node.
 QString itemNodeText(const TOption &option)
 {
-    const QLocale locale;
-    const LocaleDigits digits = digitsOf(locale);
+    const korva::i18n::GeneralNumber numbers;
     const QString ciclo = option.cicloCortado ? cicloMark() : QString();
     QString text;
     text.reserve(option.descricao.size() + ciclo.size() + option.Und_Previsto.size()
@@ -159,13 +56,13 @@ QString itemNodeText(const TOption &option)
     appendCell(text, option.descricao);
     appendCell(text, ciclo);
     text += separator;
-    appendConsumo(text, option.Quantidade, locale, digits);
+    appendConsumo(text, option.Quantidade, numbers);
     text += separator;
     appendCell(text, option.Und_Previsto);
     text += separator;
     appendCell(text, option.desc_consumo_previsto);
     text += separator;
-    appendConsumo(text, option.ConsumoReal, locale, digits);
+    appendConsumo(text, option.ConsumoReal, numbers);
     text += separator;
     appendCell(text, option.Und_Real);
     text += separator;
