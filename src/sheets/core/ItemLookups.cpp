@@ -1,7 +1,7 @@
 #include "ItemLookups.h"
 
 #include "Database.h"
-#include "Query.h"
+#include "OpenedQuery.h"
 #include "SheetStatements.h"
 
 namespace korva::sheets::itemlookups {
@@ -14,27 +14,19 @@ void deleteColourMaterials(korva::db::Database &database, const QVariant &itemId
 
 MaterialFacts material(korva::db::Database &database, const QVariant &code)
 {
-    korva::db::Query query(&database);
-    query.setSql(MaterialOfItemSql());
-    query.paramByName(QStringLiteral("codigo_material")).value = code;
-    query.open();
+    const OpenedQuery query(database, MaterialOfItemSql(), {{"codigo_material", code}});
     if (query.isEmpty())
         return {};
-    return {query.fieldByName(QStringLiteral("NOME")).value(),
-            query.fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).value()};
+    return {query.field("NOME").value(), query.field("CODIGO_UNIDADE_MEDIDA").value()};
 }
 
 ComponentFacts component(korva::db::Database &database, const QVariant &sheetId)
 {
-    korva::db::Query query(&database);
-    query.setSql(ComponentOfItemSql());
-    query.paramByName(QStringLiteral("id_ficha_tecnica")).value = sheetId;
-    query.open();
+    const OpenedQuery query(database, ComponentOfItemSql(), {{"id_ficha_tecnica", sheetId}});
     if (query.isEmpty())
         return {};
-    return {query.fieldByName(QStringLiteral("DESCRICAO")).value(),
-            query.fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).value(),
-            query.fieldByName(QStringLiteral("TEM_CONVERSAO")).asFloat() != 0};
+    return {query.field("DESCRICAO").value(), query.field("CODIGO_UNIDADE_MEDIDA").value(),
+            query.field("TEM_CONVERSAO").asFloat() != 0};
 }
 
 } // namespace korva::sheets::itemlookups
