@@ -1,6 +1,7 @@
 #include "C_Global_Form5.h"
 
 #include "HandlerGuard.h"
+#include "SpeedButton.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -43,9 +44,8 @@ TF_Global_Form5::TF_Global_Form5(QWidget *parent)
     palette.setColor(QPalette::Window, palette.color(QPalette::Button)); // the face colour
     palette.setColor(QPalette::WindowText, Qt::white);
     setPalette(palette);
-    setFixedSize(398, 210);
-
     buildToolBarPanel();
+    setFixedDesignSize(398, 210);
     ClientArea = new QWidget(this);
     ClientArea->setObjectName(QStringLiteral("ClientArea"));
     auto *layout = new QVBoxLayout(this);
@@ -60,13 +60,14 @@ TF_Global_Form5::~TF_Global_Form5() = default;
 void TF_Global_Form5::buildToolBarPanel()
 {
     Panel_ToolBar = whitePanel(QStringLiteral("Panel_ToolBar"), this);
-    Panel_ToolBar->setFixedHeight(37);
+    // 37 by design; the panel grows with its tool bar where the fonts need taller buttons.
+    Panel_ToolBar->setFixedHeight(ui::speedToolBarHeight() + 7);
     Panel_TopToolBar = whitePanel(QStringLiteral("Panel_TopToolBar"), Panel_ToolBar);
     Panel_TopToolBar->setFixedHeight(5);
 
     ToolBar1 = new QToolBar(Panel_ToolBar);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setFixedHeight(30);
+    ToolBar1->setFixedHeight(ui::speedToolBarHeight());
     ToolBar1->setMovable(false);
     ToolBar1->setFloatable(false);
     ToolBar1->setIconSize(QSize(12, 12));
@@ -91,6 +92,12 @@ void TF_Global_Form5::buildToolBarPanel()
     layout->addStretch(1);
     Panel_ToolBar->installEventFilter(this);
     placeBevel();
+}
+
+void TF_Global_Form5::setFixedDesignSize(int width, int height)
+{
+    constexpr int DesignPanelHeight = 37;
+    setFixedSize(width, height + Panel_ToolBar->height() - DesignPanelHeight);
 }
 
 void TF_Global_Form5::placeBevel()

@@ -25,6 +25,10 @@ public:
     QWidget *ClientArea = nullptr;
 
 protected:
+    // A fixed size as designed, taller by what the tool bar grew beyond its design
+    // height, so the controls below keep their room.
+    void setFixedDesignSize(int width, int height);
+
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;

@@ -162,7 +162,7 @@ void TF_PesquisaGlobal5Report::buildToolBar()
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setMovable(false);
     ToolBar1->setFloatable(false);
-    ToolBar1->setFixedHeight(30);
+    ToolBar1->setFixedHeight(ui::speedToolBarHeight());
     B_OK = ui::addSpeedButton(ToolBar1, QStringLiteral("B_OK"), QStringLiteral("&OK"), QString(),
                               QStyle::SP_DialogOkButton);
     B_Cancela = ui::addSpeedButton(ToolBar1, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), QString(),

@@ -7,9 +7,14 @@
 
 namespace {
 
-// The load sequence runs when the library is loaded; the windows still open go
-// when it is unloaded.
-korva::ModuleApplication loadedModule;
+// The load sequence runs at the host's first call, once the library is loaded: not
+// while it loads, when constants of the library's other files (the search dialogs'
+// keys among them) may not be built yet. The windows still open go when it is unloaded.
+korva::ModuleApplication &loadedModule()
+{
+    static korva::ModuleApplication module;
+    return module;
+}
 
 } // namespace
 
@@ -18,12 +23,12 @@ extern "C" {
 // handle: the host's QSqlDatabase*, open. Errors reach the host as exceptions.
 Q_DECL_EXPORT void DBSync(void * /*unused*/, void *handle, void * /*unused*/)
 {
-    loadedModule.DBSync(handle);
+    loadedModule().DBSync(handle);
 }
 
 Q_DECL_EXPORT void Ex_F_FichaTecnica(void * /*unused*/, bool modal)
 {
-    loadedModule.Ex_F_FichaTecnica(modal);
+    loadedModule().Ex_F_FichaTecnica(modal);
 }
 
 // Qt's type registry keeps the description of the tree's node record, which lies in this
@@ -31,7 +36,7 @@ Q_DECL_EXPORT void Ex_F_FichaTecnica(void * /*unused*/, bool modal)
 // register the same name and read the freed description.
 Q_DECL_EXPORT void LibExit()
 {
-    loadedModule.LibExit();
+    loadedModule().LibExit();
     QMetaType::unregisterMetaType(QMetaType::fromType<korva::sheets::TOption>());
 }
 

@@ -137,7 +137,7 @@ TF_FichaTecnicaDetalhe::TF_FichaTecnicaDetalhe(TF_FichaTecnica &list, QWidget *p
 {
     setObjectName(QStringLiteral("F_FichaTecnicaDetalhe"));
     setWindowTitle(QStringLiteral("Detalhes Ficha Técnica"));
-    setFixedSize(860, 620);
+    setFixedDesignSize(860, 620);
     prepareQueries();
     auto *layout = new QVBoxLayout(ClientArea);
     layout->addLayout(buildHeader());

@@ -28,7 +28,7 @@ TF_FichaTecnicaDetalheProcesso::TF_FichaTecnicaDetalheProcesso(TF_FichaTecnicaDe
 {
     setObjectName(QStringLiteral("F_FichaTecnicaDetalheProcesso"));
     setWindowTitle(QStringLiteral("Detalhes Processo"));
-    setFixedSize(480, 280);
+    setFixedDesignSize(480, 280);
     korva::db::DataSource *source = &editor.DS_Processo;
     auto bound = [&](const char *name, const char *field) {
         auto *edit = new korva::ui::DbEdit(ClientArea);

@@ -11,6 +11,7 @@
 #include "SampleWidgets.h"
 #include "ScriptedUiServices.h"
 #include "ShowActive.h"
+#include "SpeedButton.h"
 
 #include <QAction>
 #include <QApplication>
@@ -111,6 +112,8 @@ private slots:
     void cleanup();
 
     void layoutAndNames();
+    void toolBarCaptionsAreWhole_data();
+    void toolBarCaptionsAreWhole();
     void enterMovesToTheNextControl_data();
     void enterMovesToTheNextControl();
     void enterInAMultiLineBoxStartsANewLine();
@@ -146,23 +149,56 @@ void SingleForm5Test::cleanup()
     m_fx.reset();
 }
 
+void SingleForm5Test::toolBarCaptionsAreWhole_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("short") << QStringLiteral("&Sair");
+    QTest::newRow("accented and long") << QStringLiteral("&Manutenção Ágil");
+}
+
+// The glyph and the caption under it fit in the button, the button in the tool bar and
+// the tool bar in its panel above the bevel, in the fonts this machine has (the design's
+// 26-high buttons cut the captions' lower half).
+void SingleForm5Test::toolBarCaptionsAreWhole()
+{
+    QFETCH(QString, caption);
+    TF_Single_Form5 form;
+    korva::ui::addSpeedButton(form.ToolBar1, QStringLiteral("B_Extra"), caption, QString(), QStyle::SP_FileIcon);
+    showActive(form);
+    const auto buttons = form.ToolBar1->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly);
+    QVERIFY(buttons.size() >= 2);
+    for (const QToolButton *button : buttons) {
+        if (!button->isVisible())
+            continue; // the tool bar's own extension arrow
+        QVERIFY2(button->height() >= button->sizeHint().height(), qPrintable(button->objectName()));
+        QVERIFY2(form.ToolBar1->rect().contains(button->geometry()), qPrintable(button->objectName()));
+        const QRect inPanel(button->mapTo(form.Panel_ToolBar, QPoint(0, 0)), button->size());
+        QVERIFY2(inPanel.top() > form.Panel_TopToolBar->geometry().bottom(), qPrintable(button->objectName()));
+        // Only the button's bottom frame line may lie under the bevel, as designed.
+        QVERIFY2(inPanel.bottom() - 1 < form.Bevel_Panel->geometry().top(), qPrintable(button->objectName()));
+    }
+}
+
 void SingleForm5Test::layoutAndNames()
 {
     TF_Single_Form5 form;
     showActive(form);
     QCOMPARE(form.windowTitle(), QStringLiteral("<Inserir um Título>"));
-    QCOMPARE(form.size(), QSize(398, 210));
+    // Design sizes, or taller where the fonts at hand need taller tool-bar buttons.
+    const int grown = korva::ui::speedButtonHeight() - 26;
+    QVERIFY(grown >= 0);
+    QCOMPARE(form.size(), QSize(398, 210)); // resizable: the client area gives the room
     QVERIFY(form.maximumWidth() > 398); // sizeable, unlike the global base
-    QCOMPARE(form.findChild<QFrame *>(QStringLiteral("Panel_ToolBar"))->height(), 37);
+    QCOMPARE(form.findChild<QFrame *>(QStringLiteral("Panel_ToolBar"))->height(), 37 + grown);
     QCOMPARE(form.findChild<QFrame *>(QStringLiteral("Panel_TopToolBar"))->height(), 5);
-    QCOMPARE(form.findChild<QToolBar *>(QStringLiteral("ToolBar1"))->height(), 30);
+    QCOMPARE(form.findChild<QToolBar *>(QStringLiteral("ToolBar1"))->height(), 30 + grown);
     QCOMPARE(form.findChild<QFrame *>(QStringLiteral("Panel_Separator_1"))->width(), 1);
     const auto *bevel = form.findChild<QFrame *>(QStringLiteral("Bevel_Panel"));
     QCOMPARE(bevel->height(), 3);
     QCOMPARE(bevel->geometry().bottom(), form.Panel_ToolBar->height() - 1);
     const auto *exit = form.findChild<QToolButton *>(QStringLiteral("B_Sair"));
     QVERIFY(exit);
-    QCOMPARE(exit->size(), QSize(65, 26));
+    QCOMPARE(exit->size(), QSize(65, 26 + grown));
     QCOMPARE(exit->text(), QStringLiteral("&Sair"));
     QCOMPARE(exit->toolTip(), QStringLiteral("Fechar a tela"));
     QVERIFY(exit->font().bold());
@@ -174,8 +210,8 @@ void SingleForm5Test::layoutAndNames()
     QVERIFY(form.findChild<QMenu *>(QStringLiteral("PopupMenu3"))->actions().contains(form.Sair1));
 
     TF_Global_Form5 global;
-    QCOMPARE(global.size(), QSize(398, 210));
-    QCOMPARE(global.maximumSize(), QSize(398, 210));
+    QCOMPARE(global.size(), QSize(398, 210 + grown)); // fixed: the client area keeps its design room
+    QCOMPARE(global.maximumSize(), QSize(398, 210 + grown));
     QCOMPARE(global.objectName(), QStringLiteral("F_Global_Form5"));
 }
 

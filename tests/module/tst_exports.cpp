@@ -4,6 +4,7 @@
 #include "SkipOrFail.h"
 #include "SqliteFixture.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QLibrary>
@@ -19,6 +20,8 @@ private slots:
     void onlyTheThreeFunctionsAreExported();
     void theExportsDriveTheModule();
     void theHostLoadsTheModuleAgainAfterUnloading();
+    void enterPicksTheRowInTheSearchDialogsOfALoadedModule_data();
+    void enterPicksTheRowInTheSearchDialogsOfALoadedModule();
 };
 
 namespace {
@@ -99,6 +102,36 @@ void ExportsTest::theHostLoadsTheModuleAgainAfterUnloading()
             QCOMPARE(typesRegisteredFrom(QStringLiteral(KORVA_MODULE_LIBRARY)), QStringList());
         }
     }
+}
+
+void ExportsTest::enterPicksTheRowInTheSearchDialogsOfALoadedModule_data()
+{
+    QTest::addColumn<QString>("dialog");
+    for (const char *name : {"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5", "F_PesquisaGlobal5Report"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+// The search dialogs are built while the library loads; their keys must be whole then
+// (Enter once did nothing in the list of a loaded module, yet worked in a test program).
+void ExportsTest::enterPicksTheRowInTheSearchDialogsOfALoadedModule()
+{
+    QFETCH(QString, dialog);
+    korva::test::SqliteFixture host;
+    host.open();
+    host.db().setHandle(nullptr);
+    korva::host::ModuleLibrary module(QStringLiteral(KORVA_MODULE_LIBRARY));
+    module.dbSync(host.connection());
+    QDialog *search = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->objectName() == dialog)
+            search = qobject_cast<QDialog *>(window);
+    QVERIFY(search);
+    // Shown, a search dialog reads its statement: the key that picks is checked on the action.
+    const auto *ok = search->findChild<QAction *>(QStringLiteral("OK1"));
+    QVERIFY(ok);
+    const QList<QKeySequence> keys = ok->shortcuts();
+    module.libExit();
+    QVERIFY2(keys.contains(QKeySequence(Qt::Key_Return)), qPrintable(dialog));
 }
 
 QTEST_MAIN(ExportsTest)
