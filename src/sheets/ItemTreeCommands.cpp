@@ -46,15 +46,14 @@ TOption ItemTreeCommands::savedItem(double item) const
     return *saved;
 }
 
-ItemTreeOutcome ItemTreeCommands::add(ItemNode *parent, double item)
+ItemNode *ItemTreeCommands::add(ItemNode *parent, double item)
 {
     TOption option = savedItem(item);
     option.level = parent ? optionOf(m_tree, parent).level + 1 : 1;
-    ItemNode *node = addItemNode(m_tree, parent, option);
-    return isComponent(option) ? expand(node) : ItemTreeOutcome{};
+    return addItemNode(m_tree, parent, option);
 }
 
-ItemTreeOutcome ItemTreeCommands::change(ItemNode *node, double item)
+void ItemTreeCommands::change(ItemNode *node, double item)
 {
     const TOption before = optionOf(m_tree, node);
     TOption after = savedItem(item);
@@ -63,12 +62,11 @@ ItemTreeOutcome ItemTreeCommands::change(ItemNode *node, double item)
         && (!isComponent(after) || after.IdFichaTecnicaComponente != before.IdFichaTecnicaComponente))
         m_tree.removeChildren(node);
     setOption(m_tree, node, after);
-    return isComponent(after) ? expand(node) : ItemTreeOutcome{};
 }
 
 ItemTreeOutcome ItemTreeCommands::expand(ItemNode *node)
 {
-    return m_builder.expandComponent(node);
+    return isComponent(optionOf(m_tree, node)) ? m_builder.expandComponent(node) : ItemTreeOutcome{};
 }
 
 std::optional<ItemCommandRefusal> ItemTreeCommands::deleteRefusal(const ItemNode *node) const

@@ -36,14 +36,13 @@ public:
     // belong to the component's sheet.
     bool owns(const ItemNode *node) const;
 
-    // Adds the node of the saved item as the last child of parent (top level: null) and
-    // expands it when it is a component.
-    ItemTreeOutcome add(ItemNode *parent, double item);
+    // Adds the node of the saved item as the last child of parent (top level: null).
+    ItemNode *add(ItemNode *parent, double item);
     // Gives the node the saved item's record; a component that changed loses its
-    // expansion and is expanded again. The whole record is read back, so that the node
-    // shows what a rebuilt tree would.
-    ItemTreeOutcome change(ItemNode *node, double item);
-    // Expands a childless component node.
+    // expansion. The whole record is read back, so that the node shows what a rebuilt
+    // tree would.
+    void change(ItemNode *node, double item);
+    // Expands the node when it is a childless component (one just added or changed).
     ItemTreeOutcome expand(ItemNode *node);
 
     std::optional<ItemCommandRefusal> deleteRefusal(const ItemNode *node) const;

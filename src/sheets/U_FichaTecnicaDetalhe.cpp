@@ -643,16 +643,18 @@ void TF_FichaTecnicaDetalhe::IncluiItemTreeView(QTreeWidgetItem *ParentNode)
 {
     if (!gravou)
         return;
+    ItemNode *node = m_commands->add(ParentNode, currentItemId());
     gravou = false;
-    tellStopped(m_commands->add(ParentNode, currentItemId()));
+    tellStopped(m_commands->expand(node));
 }
 
 void TF_FichaTecnicaDetalhe::AlteraItemTreeView(QTreeWidgetItem *node)
 {
     if (!gravou || !node)
         return;
+    m_commands->change(node, currentItemId());
     gravou = false;
-    tellStopped(m_commands->change(node, currentItemId()));
+    tellStopped(m_commands->expand(node));
 }
 
 // With no node selected the buttons follow the user's rights: "Altera Item" then
