@@ -4,8 +4,8 @@
 #include "DataText.h"
 #include "Label.h"
 #include "LineItem.h"
+#include "PageFooter.h"
 #include "Report.h"
-#include "SystemData.h"
 
 namespace korva {
 
@@ -84,23 +84,21 @@ void detail(Band &band)
     description.setStretch(true);
 }
 
-void pageFooter(Band &footer)
+report::PageFooter pageFooter()
 {
-    footer.setName(QStringLiteral("ppFooterBand1"));
-    footer.setHeight(5.0);
-    rule(footer, QStringLiteral("ppLinhaRodape"), 0, 0);
-    label(footer, QStringLiteral("ppRodape"), QStringLiteral("Korva - Sistemas Corporativos - RB"), 0, 0.5, 9);
-    label(footer, QStringLiteral("ppEmissao"), QStringLiteral("Emissão:"), 138.4, 0.5, 9);
-    auto &date = footer.add<report::SystemData>(QStringLiteral("ppDataEmissao"), report::SystemData::Kind::DateTime);
-    date.setGeometry(153.7, 0.5, 20, 4);
-    date.setFormat(QStringLiteral("dd/MM/yyyy"));
-    date.setFontSize(9);
-    date.setAutoSize(true);
-    label(footer, QStringLiteral("ppPag"), QStringLiteral("Pag.:"), 178.9, 0.5, 9);
-    auto &page = footer.add<report::SystemData>(QStringLiteral("ppPagina"), report::SystemData::Kind::PageNumber);
-    page.setGeometry(195.0, 0.5, 7.1, 4);
-    page.setFontSize(9);
-    page.setAlignment(Qt::AlignRight | Qt::AlignTop);
+    report::PageFooter footer;
+    footer.names = {QStringLiteral("ppLinhaRodape"), QStringLiteral("ppRodape"), QStringLiteral("ppEmissao"),
+                    QStringLiteral("ppDataEmissao"), QStringLiteral("ppPag"),    QStringLiteral("ppPagina")};
+    footer.signature = QStringLiteral("Korva - Sistemas Corporativos - RB");
+    footer.height = 5.0;
+    footer.width = ruleWidth;
+    footer.rulePen = 0.75;
+    footer.textTop = 0.5;
+    footer.issuedCaptionLeft = 138.4;
+    footer.issuedDateLeft = 153.7;
+    footer.pageCaptionLeft = 178.9;
+    footer.pageNumberLeft = 195.0;
+    return footer;
 }
 
 } // namespace
@@ -113,7 +111,7 @@ void RelatorioInconsistencia::monta(report::Report &relatorio)
     relatorio.pageSetup().setMargins(6.35, 6.35, 6.35, 19.05);
     pageHeader(relatorio.pageHeader());
     detail(relatorio.detail());
-    pageFooter(relatorio.pageFooter());
+    pageFooter().build(relatorio.pageFooter());
 }
 
 } // namespace korva

@@ -92,7 +92,7 @@ void ComponentExpansion::addRows(ItemNode *component, const std::vector<ItemRow>
         }
         TOption option = row.option;
         option.level += level;
-        added.insert(option.IdFichaTecnicaItem, create_node(m_tree, parent, option));
+        added.insert(option.IdFichaTecnicaItem, addItemNode(m_tree, parent, option));
         ++m_nodeCount;
     }
 }

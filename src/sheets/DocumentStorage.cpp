@@ -1,5 +1,6 @@
 #include "DocumentStorage.h"
 
+#include "BindParam.h"
 #include "Database.h"
 #include "EKorvaError.h"
 #include "Query.h"
@@ -8,13 +9,6 @@
 namespace korva::sheets {
 
 namespace {
-
-void bind(db::Query &query, const QString &name, const QVariant &value, db::FieldKind kind)
-{
-    db::Param &param = query.paramByName(name);
-    param.value = value;
-    param.kind = kind;
-}
 
 bool isBlank(const QString &path)
 {
@@ -48,9 +42,9 @@ bool DocumentStorage::write(db::Database &database, double sheetId, const QStrin
         query.setSql(ClearDocumentSql());
     } else {
         query.setSql(StoreDocumentSql());
-        bind(query, QStringLiteral("ARQUIVO_PDF"), document.bytes, db::FieldKind::Blob);
+        bindParam(query, QStringLiteral("ARQUIVO_PDF"), document.bytes, db::FieldKind::Blob);
     }
-    bind(query, QStringLiteral("ID_FICHA_TECNICA"), sheetId, db::FieldKind::Number);
+    bindParam(query, QStringLiteral("ID_FICHA_TECNICA"), sheetId, db::FieldKind::Number);
     query.execSql();
     // The sheet row was written just before in this transaction; missing now, the
     // document would silently be lost.

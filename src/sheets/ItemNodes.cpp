@@ -5,11 +5,6 @@
 
 namespace korva::sheets {
 
-ItemNode *create_node(korva::ui::ColumnTree &tree, ItemNode *parent, const TOption &option)
-{
-    return tree.addNode(parent, itemNodeText(option), imageOfTipo(option.Tipo), QVariant::fromValue(option));
-}
-
 void useItemNodeText(korva::ui::ColumnTree &tree)
 {
     tree.setRecordText([](const QVariant &record) { return itemNodeText(record.value<TOption>()); });
@@ -18,6 +13,16 @@ void useItemNodeText(korva::ui::ColumnTree &tree)
 ItemNode *makeNode(const korva::ui::ColumnTree &tree, const TOption &option)
 {
     return tree.makeRecordNode(imageOfTipo(option.Tipo), QVariant::fromValue(option));
+}
+
+ItemNode *addItemNode(korva::ui::ColumnTree &tree, ItemNode *parent, const TOption &option)
+{
+    ItemNode *node = makeNode(tree, option);
+    if (parent)
+        parent->addChild(node);
+    else
+        tree.addTopLevelItem(node);
+    return node;
 }
 
 void setOption(korva::ui::ColumnTree &tree, ItemNode *node, const TOption &option)

@@ -122,25 +122,4 @@ int ItemTreeBuilder::chainAbove(ComponentExpansion &expansion, const ItemNode *n
     return chain;
 }
 
-// The sheet's own nodes are the top level and whatever lies in its groups; nothing
-// below a component belongs to the sheet.
-ItemNode *ItemTreeBuilder::findOwnNode(double idFichaTecnicaItem) const
-{
-    std::vector<ItemNode *> walk;
-    for (int i = m_tree.topLevelItemCount() - 1; i >= 0; --i)
-        walk.push_back(m_tree.topLevelItem(i));
-    while (!walk.empty()) {
-        ItemNode *node = walk.back();
-        walk.pop_back();
-        const TOption option = optionOf(m_tree, node);
-        if (option.IdFichaTecnicaItem == idFichaTecnicaItem)
-            return node;
-        if (isComponent(option))
-            continue;
-        for (int i = node->childCount() - 1; i >= 0; --i)
-            walk.push_back(node->child(i));
-    }
-    return nullptr;
-}
-
 } // namespace korva::sheets

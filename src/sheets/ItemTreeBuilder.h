@@ -48,10 +48,6 @@ public:
     // to a node with children or of another kind.
     [[nodiscard]] ItemTreeOutcome expandComponent(ItemNode *node);
 
-    // The node of an item of the sheet itself (never one shown inside a component),
-    // or nullptr.
-    ItemNode *findOwnNode(double idFichaTecnicaItem) const;
-
 private:
     int addChildlessComponents(ComponentExpansion &expansion) const;
     int chainAbove(ComponentExpansion &expansion, const ItemNode *node) const;

@@ -7,10 +7,10 @@
 #include "ItemNodeText.h"
 #include "Label.h"
 #include "LineItem.h"
+#include "PageFooter.h"
 #include "Report.h"
 #include "ShapeItem.h"
 #include "SubReport.h"
-#include "SystemData.h"
 
 namespace korva::sheets {
 
@@ -199,23 +199,27 @@ void items(report::SubReport &itens, RelatorioFichaTecnica &layout)
     treeCut(itens.summary(), layout);
 }
 
-void pageFooter(Band &footer)
+report::PageFooter pageFooter()
 {
-    footer.setName(QStringLiteral("ppFooterBand1"));
-    footer.setHeight(5.821);
-    rule(footer, QStringLiteral("ppLineRodape"), 0.265);
-    label(footer, QStringLiteral("ppLabelRodape"), QStringLiteral("Korva - Sistemas Corporativos - RB"), 0, 1.058, 9);
-    label(footer, QStringLiteral("ppLabelEmissao"), QStringLiteral("Emissão:"), 134.938, 1.058, 10);
-    auto &date = footer.add<report::SystemData>(QStringLiteral("ppSystemVariableData"), report::SystemData::Kind::DateTime);
-    date.setGeometry(150.813, 1.058, 20, 4.2);
-    date.setFormat(QStringLiteral("dd/MM/yyyy"));
-    date.setFontSize(10);
-    date.setAutoSize(true);
-    label(footer, QStringLiteral("ppLabelPagina"), QStringLiteral("Pag.:"), 176.477, 1.058, 10);
-    auto &page = footer.add<report::SystemData>(QStringLiteral("ppSystemVariablePagina"), report::SystemData::Kind::PageNumber);
-    page.setGeometry(186.0, 1.058, ruleWidth - 186.0, 4.2);
-    page.setFontSize(10);
-    page.setAlignment(Qt::AlignRight | Qt::AlignTop);
+    report::PageFooter footer;
+    footer.names = {QStringLiteral("ppLineRodape"),        QStringLiteral("ppLabelRodape"),
+                    QStringLiteral("ppLabelEmissao"),      QStringLiteral("ppSystemVariableData"),
+                    QStringLiteral("ppLabelPagina"),       QStringLiteral("ppSystemVariablePagina")};
+    footer.signature = QStringLiteral("Korva - Sistemas Corporativos - RB");
+    footer.height = 5.821;
+    footer.ruleTop = 0.265;
+    footer.width = ruleWidth;
+    footer.textTop = 1.058;
+    footer.points = 10;
+    // Labels as tall as half their points; the date and page number 4.2 mm.
+    footer.signatureHeight = 9 * 0.5;
+    footer.captionHeight = 10 * 0.5;
+    footer.valueHeight = 4.2;
+    footer.issuedCaptionLeft = 134.938;
+    footer.issuedDateLeft = 150.813;
+    footer.pageCaptionLeft = 176.477;
+    footer.pageNumberLeft = 186.0;
+    return footer;
 }
 
 } // namespace
@@ -232,7 +236,7 @@ RelatorioFichaTecnica RelatorioFichaTecnica::monta(report::Report &ppReport1, db
     sheetGroup(ppReport1, layout);
     products(layout.ppDetailBand1->addSubReport(&Q_RelatorioProdutos, QStringLiteral("Produtos")));
     items(layout.ppDetailBand1->addSubReport(&Q_RelatorioItens, QStringLiteral("Itens")), layout);
-    pageFooter(ppReport1.pageFooter());
+    pageFooter().build(ppReport1.pageFooter());
     return layout;
 }
 

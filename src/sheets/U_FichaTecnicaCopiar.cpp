@@ -1,6 +1,7 @@
 #include "U_FichaTecnicaCopiar.h"
 
 #include "Abort.h"
+#include "BindParam.h"
 #include "BusyCursor.h"
 #include "Field.h"
 #include "HandlerGuard.h"
@@ -213,9 +214,7 @@ std::optional<double> TF_FichaTecnicaCopiar::idPorCodigo() const
         return std::nullopt;
     korva::db::Query query(&korva::forms::ModuleSession::requireDatabase());
     query.setSql(CopyOriginIdSql());
-    korva::db::Param &codigo = query.paramByName(QStringLiteral("codigo_ficha_tecnica"));
-    codigo.value = EdFichaOrigem->text();
-    codigo.kind = korva::db::FieldKind::Text;
+    bindParam(query, QStringLiteral("codigo_ficha_tecnica"), EdFichaOrigem->text(), korva::db::FieldKind::Text);
     query.open();
     if (query.isEmpty())
         return std::nullopt;
@@ -227,9 +226,7 @@ std::optional<double> TF_FichaTecnicaCopiar::idPorChave(double id, QString *desc
 {
     korva::db::Query query(&korva::forms::ModuleSession::requireDatabase());
     query.setSql(CopyOriginByKeySql());
-    korva::db::Param &chave = query.paramByName(QStringLiteral("id_ficha_tecnica"));
-    chave.value = id;
-    chave.kind = korva::db::FieldKind::Number;
+    bindParam(query, QStringLiteral("id_ficha_tecnica"), id, korva::db::FieldKind::Number);
     query.open();
     if (query.isEmpty())
         return std::nullopt;
@@ -251,12 +248,8 @@ void TF_FichaTecnicaCopiar::copy(double idOrigem)
 {
     korva::db::Query query(&korva::forms::ModuleSession::requireDatabase());
     query.setSql(CopySheetSql());
-    korva::db::Param &origem = query.paramByName(QStringLiteral("p_id_ficha_tecnica_origem"));
-    origem.value = idOrigem;
-    origem.kind = korva::db::FieldKind::Number;
-    korva::db::Param &descricao = query.paramByName(QStringLiteral("p_descricao_nova_ficha"));
-    descricao.value = EdDescricaoNovaFicha->text();
-    descricao.kind = korva::db::FieldKind::Text;
+    bindParam(query, QStringLiteral("p_id_ficha_tecnica_origem"), idOrigem, korva::db::FieldKind::Number);
+    bindParam(query, QStringLiteral("p_descricao_nova_ficha"), EdDescricaoNovaFicha->text(), korva::db::FieldKind::Text);
     const ui::BusyCursor busy;
     query.execSql();
 }

@@ -9,22 +9,19 @@
 #include "DbGrid.h"
 #include "DbRadioGroup.h"
 #include "EKorvaError.h"
-#include "FileDialogService.h"
 #include "FormFactory.h"
 #include "HandlerGuard.h"
 #include "LinkLabel.h"
 #include "MessageService.h"
 #include "ModuleSession.h"
 #include "PendingEdits.h"
-#include "DocumentFile.h"
 #include "SheetHeaderRules.h"
-#include "DocumentFileName.h"
-#include "DocumentLimit.h"
-#include "DocumentOpener.h"
-#include "ItemRowReader.h"
-#include "ItemRules.h"
+#include "ItemFields.h"
+#include "ItemQueryRules.h"
 #include "ItemTreeBuilder.h"
-#include "ItemNodes.h"
+#include "ItemTreeCommands.h"
+#include "SheetDocument.h"
+#include "SheetEditorData.h"
 #include "ItemTreeLayout.h"
 #include "SheetStatements.h"
 #include "U_FichaTecnica.h"
@@ -35,8 +32,6 @@
 #include "ShortcutClick.h"
 #include "WidgetKeyAction.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -55,19 +50,10 @@ namespace {
 using korva::db::Query;
 using korva::ui::GridColumn;
 
-const QString nenhum = QStringLiteral("Nenhum");
-
 // The item commands' messages.
 namespace itemtree {
 const QString selecioneItem = QStringLiteral("ATENÇÃO: Selecione o item que deseja excluir !");
 const QString confirmaExclusao = QStringLiteral("Deseja excluir a opção selecionada?");
-const QString possuiSubordinados = QStringLiteral("Opção possui itens subordinados! Exclusão não permitida.");
-const QString possuiSubstitutos =
-    QStringLiteral("Atenção! Exclua os itens substitutos antes para proceder com a exclusão!");
-const QString destinoSubItem = QStringLiteral("Operação não permitida!\rO item destino é um sub-item.");
-const QString destinoNaoGrupo = QStringLiteral("Operação não permitida! \r O item destino não é um grupo.");
-const QString foraDaFicha =
-    QStringLiteral("Operação não permitida! Só é possível mover itens para um grupo desta ficha técnica.");
 const QString confirmaMover = QStringLiteral("Deseja mover este item?");
 } // namespace itemtree
 
@@ -107,32 +93,36 @@ void prepareDetailQuery(Query &query, korva::db::UpdateSql &update, const char *
     query.setUpdateObject(&update);
 }
 
-// A context menu of the grid's own key actions.
-void attachMenu(QWidget *grid, const QList<korva::ui::WidgetKeyAction *> &items, const char *name)
+// The context menu "PopupMenu<subject>" of a view: Adiciona (Insert, also where the
+// view has no focus), Modifica (Enter; left out when empty) and Exclui (Ctrl+Delete),
+// each an action "<command><subject>1" of the view's own keys.
+void attachCommandMenu(QWidget *view, const QString &subject, const std::function<void()> &add,
+                       const std::function<void()> &modify, const std::function<void()> &remove)
 {
-    auto *menu = new QMenu(grid);
-    menu->setObjectName(QString::fromLatin1(name));
-    for (korva::ui::WidgetKeyAction *item : items)
-        menu->addAction(item->action());
-    grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(grid, &QWidget::customContextMenuRequested, grid,
-                     [grid, menu](const QPoint &at) { menu->popup(grid->mapToGlobal(at)); });
+    using korva::ui::WidgetKeyAction;
+    auto *menu = new QMenu(view);
+    menu->setObjectName(QStringLiteral("PopupMenu") + subject);
+    const auto command = [&](const char *caption, const QKeySequence &key, const std::function<void()> &run,
+                             WidgetKeyAction::Window window) {
+        const QString name = QString::fromLatin1(caption) + subject + u'1';
+        menu->addAction((new WidgetKeyAction(view, name, QString::fromLatin1(caption), key, run, window))->action());
+    };
+    command("Adiciona", QKeySequence(Qt::Key_Insert), add, WidgetKeyAction::Window::AlsoBindsKey);
+    if (modify)
+        command("Modifica", QKeySequence(Qt::Key_Return), modify, WidgetKeyAction::Window::LeavesKey);
+    command("Exclui", QKeySequence(Qt::CTRL | Qt::Key_Delete), remove, WidgetKeyAction::Window::LeavesKey);
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(view, &QWidget::customContextMenuRequested, view,
+                     [view, menu](const QPoint &at) { menu->popup(view->mapToGlobal(at)); });
 }
 
-// A moved node and everything below it change depth together.
-void shiftLevels(korva::ui::ColumnTree &tree, ItemNode *node, int delta)
+// A command of a menu that clicks a side button, as the button would be clicked.
+std::function<void()> clicking(QAbstractButton *button)
 {
-    TOption option = optionOf(tree, node);
-    option.level += delta;
-    setOption(tree, node, option);
-    for (int i = 0; i < node->childCount(); ++i)
-        shiftLevels(tree, node->child(i), delta);
-}
-
-void clickIfEnabled(QAbstractButton *button)
-{
-    if (button->isEnabled())
-        button->click();
+    return [button] {
+        if (button->isEnabled())
+            button->click();
+    };
 }
 
 } // namespace
@@ -143,6 +133,7 @@ TF_FichaTecnicaDetalhe::TF_FichaTecnicaDetalhe(TF_FichaTecnica &list, QWidget *p
     , Q_Processo(korva::forms::ModuleSession::database())
     , Q_Unidade(korva::forms::ModuleSession::database())
     , m_list(list)
+    , m_document(std::make_unique<SheetDocument>(list))
 {
     setObjectName(QStringLiteral("F_FichaTecnicaDetalhe"));
     setWindowTitle(QStringLiteral("Detalhes Ficha Técnica"));
@@ -164,27 +155,21 @@ void TF_FichaTecnicaDetalhe::prepareQueries()
     UPD_Item.modifySql() = UpdItemModifySql();
     UPD_Item.deleteSql() = UpdItemDeleteSql();
     DS_Item.setDataSet(&Q_Item);
-    m_itemRules = std::make_unique<ItemRules>(ItemRulesContext{
-        [this] { return idFichaTecnica(); },
-        [this] { return m_list.MainTable.fieldByName(QStringLiteral("FATOR")).value(); },
-        [this] { return m_list.MainTable.fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).value(); },
-        [this] { return novo_subgrupo; },
-        [this] {
-            const QTreeWidgetItem *node = TreeList1->currentItem();
-            return node ? QVariant(optionOf(*TreeList1, node).IdFichaTecnicaItem) : QVariant();
-        },
-        [this] {
-            if (F_FichaTecnicaDetalheItem)
-                F_FichaTecnicaDetalheItem->LeSubstitutos();
-        },
-        [this] { gravou = true; }});
-    Q_Item.afterInsert = [this](Query &item) { m_itemRules->afterInsert(item); };
-    Q_Item.afterEdit = [this](Query &item) { m_itemRules->afterEdit(item); };
-    Q_Item.beforePost = [this](Query &item) {
-        if (const auto refused = m_itemRules->beforePost(item))
-            F_FichaTecnicaDetalheItem->Recusa(*refused);
-    };
-    Q_Item.afterPost = [this](Query &item) { m_itemRules->afterPost(item); };
+    m_itemRules = std::make_unique<ItemQueryRules>(
+        Q_Item, ItemQueryRules::Hooks{
+                    [this] { return SheetHeader::read(m_list.MainTable); },
+                    [] { return korva::ProximoSequencial(QStringLiteral("korva_pcp.sq_ficha_tecnica_item")); },
+                    [this] {
+                        const QTreeWidgetItem *node = TreeList1->currentItem();
+                        return novo_subgrupo == 1 && node ? QVariant(optionOf(*TreeList1, node).IdFichaTecnicaItem)
+                                                          : QVariant();
+                    },
+                    [this] {
+                        if (F_FichaTecnicaDetalheItem)
+                            F_FichaTecnicaDetalheItem->LeSubstitutos();
+                    },
+                    [this](const ItemCheckFailure &refused) { F_FichaTecnicaDetalheItem->Recusa(refused); },
+                    [this] { gravou = true; }});
 
     prepareDetailQuery(Q_Processo, UPD_Processo, "Q_Processo", QProcessoSql());
     UPD_Processo.insertSql() = UpdProcessoInsertSql();
@@ -242,7 +227,7 @@ QLayout *TF_FichaTecnicaDetalhe::buildHeader()
     korva::ui::connectGuarded(b_PesquisaUnidade, &QToolButton::clicked, this,
                               &TF_FichaTecnicaDetalhe::b_PesquisaUnidadeClick);
     new korva::ui::WidgetKeyAction(DBEditUnidade, QStringLiteral("PesquisaUnidadeF3"), QStringLiteral("Pesquisa"),
-                                   QKeySequence(Qt::Key_F3), [this] { clickIfEnabled(b_PesquisaUnidade); });
+                                   QKeySequence(Qt::Key_F3), clicking(b_PesquisaUnidade));
     DBEditFator = bound("DBEditFator", "FATOR");
 
     btnAdicDocumento = sideButton(ClientArea, "btnAdicDocumento", "+");
@@ -264,7 +249,7 @@ QLayout *TF_FichaTecnicaDetalhe::buildHeader()
     btnExcDocumento->setToolTip(QStringLiteral("Remover documento (Alt+R)"));
     lblNomeDocumento = new korva::ui::LinkLabel(ClientArea);
     lblNomeDocumento->setObjectName(QStringLiteral("lblNomeDocumento"));
-    lblNomeDocumento->setText(nenhum);
+    lblNomeDocumento->setText(SheetDocument::noneText());
     korva::ui::connectGuarded(btnAdicDocumento, &QPushButton::clicked, this, &TF_FichaTecnicaDetalhe::btnAdicDocumentoClick);
     korva::ui::connectGuarded(btnExcDocumento, &QPushButton::clicked, this, &TF_FichaTecnicaDetalhe::btnExcDocumentoClick);
     korva::ui::connectGuarded(lblNomeDocumento, &korva::ui::LinkLabel::clicked, this,
@@ -317,6 +302,8 @@ QWidget *TF_FichaTecnicaDetalhe::buildItemsPage()
     TreeList1->setObjectName(QStringLiteral("TreeList1"));
     setUpItemTree(*TreeList1);
     m_tree = std::make_unique<ItemTreeBuilder>(*TreeList1, *Q_Item.database());
+    m_commands = std::make_unique<ItemTreeCommands>(*TreeList1, *m_tree, *Q_Item.database(),
+                                                    [this] { return idFichaTecnica(); });
     layout->addWidget(TreeList1, 1);
     auto *buttons = new QVBoxLayout;
     b_AdicionaItem = sideButton(page, "b_AdicionaItem", "Inclui Item");
@@ -339,21 +326,13 @@ void TF_FichaTecnicaDetalhe::attachItemMenu()
     korva::ui::connectGuarded(TreeList1, &korva::ui::ColumnTree::selectedNodeChanged, this,
                               [this](QTreeWidgetItem *node) { TreeList1Change(node); });
     korva::ui::connectGuarded(TreeList1, &QTreeWidget::itemDoubleClicked, this,
-                              [this] { clickIfEnabled(b_ModificaItem); });
+                              [this] { clicking(b_ModificaItem)(); });
     korva::ui::connectGuarded(TreeList1, &korva::ui::ColumnTree::nodeDropped, this,
                               [this](QTreeWidgetItem *origin, QTreeWidgetItem *destination) {
                                   TreeList1DragDrop(origin, destination);
                               });
-    using korva::ui::WidgetKeyAction;
-    attachMenu(TreeList1,
-               {new WidgetKeyAction(TreeList1, QStringLiteral("AdicionaItem1"), QStringLiteral("Adiciona"),
-                                    QKeySequence(Qt::Key_Insert), [this] { clickIfEnabled(b_AdicionaItem); },
-                                    WidgetKeyAction::Window::AlsoBindsKey),
-                new WidgetKeyAction(TreeList1, QStringLiteral("ModificaItem1"), QStringLiteral("Modifica"),
-                                    QKeySequence(Qt::Key_Return), [this] { clickIfEnabled(b_ModificaItem); }),
-                new WidgetKeyAction(TreeList1, QStringLiteral("ExcluiItem1"), QStringLiteral("Exclui"),
-                                    QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { clickIfEnabled(b_ExcluiItem); })},
-               "PopupMenuItem");
+    attachCommandMenu(TreeList1, QStringLiteral("Item"), clicking(b_AdicionaItem), clicking(b_ModificaItem),
+                      clicking(b_ExcluiItem));
 }
 
 QWidget *TF_FichaTecnicaDetalhe::buildProcessesPage()
@@ -383,16 +362,8 @@ QWidget *TF_FichaTecnicaDetalhe::buildProcessesPage()
     korva::ui::connectGuarded(b_ExcluiProcesso, &QPushButton::clicked, this,
                               &TF_FichaTecnicaDetalhe::b_ExcluiProcessoClick);
     setDetailGrid(DBGrid3, b_ModificaProcesso);
-    using korva::ui::WidgetKeyAction;
-    attachMenu(DBGrid3,
-               {new WidgetKeyAction(DBGrid3, QStringLiteral("AdicionaProcesso1"), QStringLiteral("Adiciona"),
-                                    QKeySequence(Qt::Key_Insert), [this] { clickIfEnabled(b_AdicionaProcesso); },
-                                    WidgetKeyAction::Window::AlsoBindsKey),
-                new WidgetKeyAction(DBGrid3, QStringLiteral("ModificaProcesso1"), QStringLiteral("Modifica"),
-                                    QKeySequence(Qt::Key_Return), [this] { clickIfEnabled(b_ModificaProcesso); }),
-                new WidgetKeyAction(DBGrid3, QStringLiteral("ExcluiProcesso1"), QStringLiteral("Exclui"),
-                                    QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { clickIfEnabled(b_ExcluiProcesso); })},
-               "PopupMenuProcesso");
+    attachCommandMenu(DBGrid3, QStringLiteral("Processo"), clicking(b_AdicionaProcesso),
+                      clicking(b_ModificaProcesso), clicking(b_ExcluiProcesso));
     connect(&DS_Processo, &korva::db::DataSource::layoutChanged, this, [this] {
         const bool hasRow = Q_Processo.isActive() && !Q_Processo.isEmpty();
         b_ModificaProcesso->setEnabled(hasRow);
@@ -428,18 +399,14 @@ QWidget *TF_FichaTecnicaDetalhe::buildUnitsPage()
     using korva::ui::WidgetKeyAction;
     new WidgetKeyAction(DBGrid2, QStringLiteral("PesquisaUnidadeGrade"), QStringLiteral("Pesquisa"),
                         QKeySequence(Qt::Key_F3), [this] { DBGrid2PesquisaUnidade(); });
-    attachMenu(DBGrid2,
-               {new WidgetKeyAction(DBGrid2, QStringLiteral("AdicionaUnidade1"), QStringLiteral("Adiciona"),
-                                    QKeySequence(Qt::Key_Insert),
-                                    [this] {
-                                        // The new row being typed stays the new row.
-                                        if (Q_Unidade.state() != Query::State::Insert)
-                                            Q_Unidade.append();
-                                    },
-                                    WidgetKeyAction::Window::AlsoBindsKey),
-                new WidgetKeyAction(DBGrid2, QStringLiteral("ExcluiUnidade1"), QStringLiteral("Exclui"),
-                                    QKeySequence(Qt::CTRL | Qt::Key_Delete), [this] { clickIfEnabled(b_ExcluiUnidade); })},
-               "PopupMenuUnidade");
+    attachCommandMenu(
+        DBGrid2, QStringLiteral("Unidade"),
+        [this] {
+            // The new row being typed stays the new row.
+            if (Q_Unidade.state() != Query::State::Insert)
+                Q_Unidade.append();
+        },
+        {}, clicking(b_ExcluiUnidade));
     connect(&DS_Unidade, &korva::db::DataSource::layoutChanged, this, [this] {
         b_ExcluiUnidade->setEnabled(Q_Unidade.isActive() && !Q_Unidade.isEmpty() && !NO_Delete);
     });
@@ -463,7 +430,7 @@ void TF_FichaTecnicaDetalhe::FormCreate()
     // The document's bytes are written after the sheet row, in the same transaction.
     OnCommit = [this](bool deleting) {
         if (!deleting)
-            m_list.GravaDocumento(m_documentToStore);
+            m_document->writeInSave();
     };
     F_FichaTecnicaDetalheProcesso = korva::forms::createForm<TF_FichaTecnicaDetalheProcesso>(*this);
     F_FichaTecnicaDetalheItem = korva::forms::createForm<TF_FichaTecnicaDetalheItem>(*this);
@@ -479,7 +446,6 @@ void TF_FichaTecnicaDetalhe::FormCreate()
         session.operacao = item.operacao;
         session.CurrentNode = item.CurrentNode;
     };
-    m_documents = std::make_unique<DocumentOpener>();
 }
 
 void TF_FichaTecnicaDetalhe::FormShow(QObject *sender)
@@ -513,10 +479,10 @@ void TF_FichaTecnicaDetalhe::reopenDetails()
 void TF_FichaTecnicaDetalhe::LocalizaRegistro()
 {
     const double current = Q_Item.isActive() && !Q_Item.isEmpty()
-                               ? Q_Item.fieldByName(QStringLiteral("ID_FICHA_TECNICA_ITEM")).asFloat()
+                               ? Q_Item.fieldByName(ItemFields::name(ItemFields::Id)).asFloat()
                                : 0;
     Q_Item.refresh();
-    if (!Q_Item.locate(QStringLiteral("ID_FICHA_TECNICA_ITEM"), current))
+    if (!Q_Item.locate(ItemFields::name(ItemFields::Id), current))
         Q_Item.first();
 }
 
@@ -535,11 +501,11 @@ void TF_FichaTecnicaDetalhe::Grava()
         checkHeader();
     // Read before the transaction starts: a slow address or a large file never keeps
     // it open. A document that cannot be read stops the save here.
-    m_documentToStore = m_list.LeDocumento();
-    const auto forget = qScopeGuard([this] { m_documentToStore = {}; });
+    m_document->readForSave();
+    const auto forget = qScopeGuard([this] { m_document->forget(); });
     TF_DetailGrid5::Grava();
     // Reached only once the save is committed: a failed save keeps the mark for the retry.
-    m_list.FAlterouImagem = false;
+    m_document->saved();
 }
 
 // A refused header is not saved: the user is told why and sent to the field.
@@ -588,11 +554,9 @@ void TF_FichaTecnicaDetalhe::runItemEditor(ItemEditorSession &session)
     openItemEditor(session);
 }
 
-// Only the sheet's own items can be changed; the items shown inside a component
-// belong to the component's sheet.
 bool TF_FichaTecnicaDetalhe::ownsNode(const QTreeWidgetItem *node) const
 {
-    return node && optionOf(*TreeList1, node).IdFichaTecnica == idFichaTecnica();
+    return m_commands->owns(node);
 }
 
 void TF_FichaTecnicaDetalhe::b_AdicionaItemClick()
@@ -616,7 +580,7 @@ void TF_FichaTecnicaDetalhe::b_ModificaItemClick()
         return;
     novo_subgrupo = 0;
     const TOption option = optionOf(*TreeList1, Popup_CurrentNode);
-    if (!Q_Item.locate(QStringLiteral("ID_FICHA_TECNICA_ITEM"), option.IdFichaTecnicaItem))
+    if (!Q_Item.locate(ItemFields::name(ItemFields::Id), option.IdFichaTecnicaItem))
         return;
     const bool groupWithMembers = option.Tipo == QLatin1String("G") && Popup_CurrentNode->childCount() > 0;
     ItemEditorSession session{QStringLiteral("A"), Popup_CurrentNode, !groupWithMembers};
@@ -643,75 +607,54 @@ void TF_FichaTecnicaDetalhe::DeleteOption(QTreeWidgetItem *CurrentNode)
 {
     if (!CurrentNode || !b_ExcluiItem->isEnabled())
         return;
-    korva::ui::MessageService &messages = korva::ui::UiServices::current().messages();
-    if (!messages.confirm(itemtree::confirmaExclusao))
+    if (!korva::ui::UiServices::current().messages().confirm(itemtree::confirmaExclusao))
         return;
-    const TOption option = optionOf(*TreeList1, CurrentNode);
-    if (option.Tipo == QLatin1String("G") && CurrentNode->childCount() > 0) {
-        messages.warning(itemtree::possuiSubordinados);
+    if (refused(m_commands->deleteRefusal(CurrentNode)))
         return;
-    }
-    const korva::db::Params item{{QStringLiteral("id_ficha_tecnica_item"), option.IdFichaTecnicaItem}};
-    Query substitutes(Q_Item.database());
-    substitutes.setSql(ItemSubstitutesExistSql());
-    substitutes.paramByName(QStringLiteral("id_ficha_tecnica_item")).value = option.IdFichaTecnicaItem;
-    substitutes.open();
-    if (!substitutes.isEmpty()) {
-        messages.warning(itemtree::possuiSubstitutos);
-        return;
-    }
-    Q_Item.database()->execSql(DeleteItemSql().join(QString()), item);
     if (Popup_CurrentNode == CurrentNode)
         Popup_CurrentNode = nullptr;
-    TreeList1->removeNode(CurrentNode);
+    m_commands->remove(CurrentNode);
 }
 
-// The item as the item view derives it, read back after it was saved.
-TOption TF_FichaTecnicaDetalhe::savedItem(double idFichaTecnicaItem) const
+bool TF_FichaTecnicaDetalhe::refused(const std::optional<ItemCommandRefusal> &refusal) const
 {
-    Query saved(Q_Item.database());
-    saved.setSql(ItemNodeSql());
-    saved.paramByName(QStringLiteral("id_ficha_tecnica_item")).value = idFichaTecnicaItem;
-    saved.open();
-    if (saved.isEmpty())
-        throw EKorvaError(QStringLiteral("O item gravado não foi encontrado."));
-    return ItemRowReader(saved, QStringLiteral("NIVEL")).read(0).option;
+    if (!refusal)
+        return false;
+    korva::ui::MessageService &messages = korva::ui::UiServices::current().messages();
+    if (refusal->kind == ItemCommandRefusal::Kind::Warning)
+        messages.warning(refusal->message);
+    else
+        messages.error(refusal->message);
+    return true;
 }
 
-void TF_FichaTecnicaDetalhe::expandNode(QTreeWidgetItem *node)
+void TF_FichaTecnicaDetalhe::tellStopped(const ItemTreeOutcome &outcome) const
 {
-    const ItemTreeOutcome expanded = m_tree->expandComponent(node);
-    if (expanded.stopped)
-        korva::ui::UiServices::current().messages().warning(expanded.message);
+    if (outcome.stopped)
+        korva::ui::UiServices::current().messages().warning(outcome.message);
+}
+
+double TF_FichaTecnicaDetalhe::currentItemId() const
+{
+    return Q_Item.fieldByName(ItemFields::name(ItemFields::Id)).asFloat();
 }
 
 void TF_FichaTecnicaDetalhe::IncluiItemTreeView(QTreeWidgetItem *ParentNode)
 {
     if (!gravou)
         return;
-    TOption option = savedItem(Q_Item.fieldByName(QStringLiteral("ID_FICHA_TECNICA_ITEM")).asFloat());
-    option.level = ParentNode ? optionOf(*TreeList1, ParentNode).level + 1 : 1;
-    ItemNode *node = create_node(*TreeList1, ParentNode, option);
+    ItemNode *node = m_commands->add(ParentNode, currentItemId());
     gravou = false;
-    if (isComponent(option))
-        expandNode(node);
+    tellStopped(m_commands->expand(node));
 }
 
-// The whole record is read back, so that the node shows what a rebuilt tree would.
 void TF_FichaTecnicaDetalhe::AlteraItemTreeView(QTreeWidgetItem *node)
 {
     if (!gravou || !node)
         return;
-    const TOption before = optionOf(*TreeList1, node);
-    TOption after = savedItem(Q_Item.fieldByName(QStringLiteral("ID_FICHA_TECNICA_ITEM")).asFloat());
-    after.level = before.level;
-    if (isComponent(before)
-        && (!isComponent(after) || after.IdFichaTecnicaComponente != before.IdFichaTecnicaComponente))
-        TreeList1->removeChildren(node);
-    setOption(*TreeList1, node, after);
+    m_commands->change(node, currentItemId());
     gravou = false;
-    if (isComponent(after))
-        expandNode(node);
+    tellStopped(m_commands->expand(node));
 }
 
 // With no node selected the buttons follow the user's rights: "Altera Item" then
@@ -723,62 +666,12 @@ void TF_FichaTecnicaDetalhe::TreeList1Change(QTreeWidgetItem *node)
     b_ModificaItem->setEnabled(own && !NO_Update);
 }
 
-bool TF_FichaTecnicaDetalhe::moveRefused(double origem, double destino) const
-{
-    korva::ui::MessageService &messages = korva::ui::UiServices::current().messages();
-    Query below(Q_Item.database());
-    below.setSql(DropBelowOriginSql());
-    below.paramByName(QStringLiteral("destino")).value = destino;
-    below.paramByName(QStringLiteral("origem")).value = origem;
-    below.open();
-    if (below.fieldByName(QStringLiteral("SUBPASTA")).asFloat() != 0) {
-        messages.error(itemtree::destinoSubItem);
-        return true;
-    }
-    Query kind(Q_Item.database());
-    kind.setSql(DropTargetKindSql());
-    kind.paramByName(QStringLiteral("destino")).value = destino;
-    kind.open();
-    if (kind.fieldByName(QStringLiteral("TIPO")).asString() != QLatin1String("G")) {
-        messages.error(itemtree::destinoNaoGrupo);
-        return true;
-    }
-    return false;
-}
-
 void TF_FichaTecnicaDetalhe::TreeList1DragDrop(QTreeWidgetItem *origin, QTreeWidgetItem *destination)
 {
-    korva::ui::MessageService &messages = korva::ui::UiServices::current().messages();
-    if (!ownsNode(origin) || !ownsNode(destination)) {
-        messages.error(itemtree::foraDaFicha);
+    if (refused(m_commands->moveRefusal(origin, destination))
+        || !korva::ui::UiServices::current().messages().confirm(itemtree::confirmaMover))
         return;
-    }
-    const double origem = optionOf(*TreeList1, origin).IdFichaTecnicaItem;
-    const double destino = optionOf(*TreeList1, destination).IdFichaTecnicaItem;
-    if (moveRefused(origem, destino) || !messages.confirm(itemtree::confirmaMover))
-        return;
-    korva::db::Database &database = *Q_Item.database();
-    try {
-        database.startTransaction();
-        database.execSql(MoveItemSql().join(QString()),
-                         {{QStringLiteral("destino"), destino}, {QStringLiteral("origem"), origem}});
-        LocalizaRegistro();
-        database.commit();
-    } catch (const std::exception &) {
-        if (database.inTransaction())
-            database.rollback();
-        // The view may hold the move that was rolled back.
-        try {
-            LocalizaRegistro();
-        } catch (const std::exception &) {
-        }
-        return;
-    }
-    // The node follows only once the move is committed, so that the tree never
-    // shows a move the database does not hold.
-    TreeList1->moveNode(origin, destination);
-    shiftLevels(*TreeList1, origin,
-                optionOf(*TreeList1, destination).level + 1 - optionOf(*TreeList1, origin).level);
+    m_commands->move(origin, destination, [this] { LocalizaRegistro(); });
 }
 
 // Processes.
@@ -793,11 +686,7 @@ void TF_FichaTecnicaDetalhe::Q_ProcessoAfterInsert()
     set("ID_FICHA_TECNICA", id);
     for (const char *option : {"AGRUPAR_ORDEM_PRODUCAO", "AGRUPAR_COMPONENTE", "AGRUPAR_COR", "EXIBIR_MATERIA_PRIMA"})
         set(option, 0);
-    Query next(Q_Processo.database());
-    next.setSql(NextProcessOrderSql());
-    next.paramByName(QStringLiteral("id_ficha_tecnica")).value = id;
-    next.open();
-    set("ORDEM", next.fieldByName(QStringLiteral("ORDEM")).asFloat());
+    set("ORDEM", SheetEditorData(*Q_Processo.database()).nextProcessOrder(id));
 }
 
 void TF_FichaTecnicaDetalhe::b_AdicionaProcessoClick()
@@ -937,87 +826,31 @@ void TF_FichaTecnicaDetalhe::b_ExcluiUnidadeClick()
 
 void TF_FichaTecnicaDetalhe::showDocumentName()
 {
-    lblNomeDocumento->setText(
-        documentFileName(m_list.MainTable.fieldByName(QStringLiteral("CAMINHO_DOCUMENTO")).asString()));
+    lblNomeDocumento->setText(m_document->shownName());
 }
 
-// The mark stays as it is until a document is chosen: cleared by a cancelled dialog,
-// it would let the save keep a new path with the bytes of the document before.
 void TF_FichaTecnicaDetalhe::btnAdicDocumentoClick()
 {
     if (!sheetBeingEdited())
         return;
-    const QString path = korva::ui::UiServices::current().fileDialog().openFile(
-        this, QStringLiteral("Documento"), QString(), QStringLiteral("SomentePDF (*.pdf)"));
-    if (path.isEmpty())
-        return;
-    if (!QFileInfo::exists(path)) {
-        korva::ui::UiServices::current().messages().error(QStringLiteral("O arquivo não foi encontrado!"));
-        return;
-    }
-    if (const QString refused = DocumentFile::refusal(path, DocumentLimit::bytes()); !refused.isEmpty()) {
-        korva::ui::UiServices::current().messages().error(refused);
-        return;
-    }
-    lblNomeDocumento->setText(documentFileName(path));
-    m_list.MainTable.fieldByName(QStringLiteral("CAMINHO_DOCUMENTO")).setValue(path);
-    m_list.FAlterouImagem = true;
+    if (const std::optional<QString> name = m_document->choose(this))
+        lblNomeDocumento->setText(*name);
 }
 
 void TF_FichaTecnicaDetalhe::btnExcDocumentoClick()
 {
     if (!sheetBeingEdited())
         return;
-    lblNomeDocumento->setText(nenhum);
-    m_list.MainTable.fieldByName(QStringLiteral("CAMINHO_DOCUMENTO")).clear();
-    m_list.FAlterouImagem = true;
-}
-
-// Read from the sheet's row in the database: the list's row keeps the bytes it read
-// when it opened, which a save since then has replaced.
-QByteArray TF_FichaTecnicaDetalhe::storedDocumentBytes() const
-{
-    korva::db::Query &sheet = m_list.MainTable;
-    if (sheet.state() == Query::State::Insert)
-        return QByteArray();
-    Query stored(sheet.database());
-    stored.setSql(StoredDocumentSql());
-    stored.paramByName(QStringLiteral("id_ficha_tecnica")).value = idFichaTecnica();
-    stored.open();
-    return stored.isEmpty() ? QByteArray() : stored.fieldByName(QStringLiteral("ARQUIVO_PDF")).asBytes();
+    m_document->remove();
+    lblNomeDocumento->setText(SheetDocument::noneText());
 }
 
 void TF_FichaTecnicaDetalhe::lblNomeDocumentoClick()
 {
-    if (lblNomeDocumento->text().trimmed() == nenhum) {
+    if (lblNomeDocumento->text().trimmed() == SheetDocument::noneText())
         btnAdicDocumentoClick();
-        return;
-    }
-    OpenedDocument opened;
-    {
-        const korva::ui::BusyCursor busy;
-        // A document changed since the last save is shown from its path: the stored
-        // bytes belong to the one before.
-        const QByteArray stored = m_list.FAlterouImagem ? QByteArray() : storedDocumentBytes();
-        opened = m_documents->open(stored, m_list.MainTable.fieldByName(QStringLiteral("CAMINHO_DOCUMENTO")).asString());
-    }
-    if (opened.mustStoreBytes)
-        m_list.FAlterouImagem = true;
-    reportOpenedDocument(opened);
-}
-
-void TF_FichaTecnicaDetalhe::reportOpenedDocument(const OpenedDocument &opened)
-{
-    using Outcome = OpenedDocument::Outcome;
-    if (opened.outcome == Outcome::Opened)
-        return;
-    const QString text =
-        opened.outcome == Outcome::ViewerFailed
-            ? QStringLiteral("Nenhum programa para abrir o documento foi encontrado. Instale um leitor de PDF; "
-                             "a cópia do documento está em \"%1\".")
-                  .arg(QDir::toNativeSeparators(opened.filePath))
-            : opened.failure;
-    korva::ui::UiServices::current().messages().warning(text);
+    else
+        m_document->open();
 }
 
 } // namespace korva::sheets

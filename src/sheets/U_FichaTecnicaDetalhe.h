@@ -2,14 +2,14 @@
 
 #include "C_DetailGrid5.h"
 #include "DataSource.h"
-#include "DocumentStorage.h"
 #include "ItemEditorSession.h"
-#include "TOption.h"
+#include "ItemTreeOutcome.h"
 #include "Query.h"
 #include "UpdateSql.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QLayout;
@@ -30,10 +30,11 @@ class WidgetKeyAction;
 namespace korva::sheets {
 
 class TF_FichaTecnica;
-class DocumentOpener;
-struct OpenedDocument;
+struct ItemCommandRefusal;
+class ItemTreeCommands;
+class SheetDocument;
 class ItemTreeBuilder;
-class ItemRules;
+class ItemQueryRules;
 class TF_FichaTecnicaDetalheItem;
 class TF_FichaTecnicaDetalheProcesso;
 
@@ -163,22 +164,19 @@ private:
     bool unitExists(const QVariant &code) const;
     void writeUnits();
     bool sheetBeingEdited() const;
-    QByteArray storedDocumentBytes() const;
-    void reportOpenedDocument(const OpenedDocument &opened);
     void attachItemMenu();
     void runItemEditor(ItemEditorSession &session);
     bool ownsNode(const QTreeWidgetItem *node) const;
-    TOption savedItem(double idFichaTecnicaItem) const;
-    void expandNode(QTreeWidgetItem *node);
-    bool moveRefused(double origem, double destino) const;
+    double currentItemId() const;
+    // Tells the user why an item command was refused; false when it was not.
+    bool refused(const std::optional<ItemCommandRefusal> &refusal) const;
+    void tellStopped(const ItemTreeOutcome &outcome) const;
 
     TF_FichaTecnica &m_list;
     std::unique_ptr<ItemTreeBuilder> m_tree;
-    std::unique_ptr<ItemRules> m_itemRules;
-    // The temporary copies of opened documents live as long as the editor.
-    std::unique_ptr<DocumentOpener> m_documents;
-    // The document a save in progress stores, read before its transaction.
-    DocumentStorage::Pending m_documentToStore;
+    std::unique_ptr<ItemQueryRules> m_itemRules;
+    std::unique_ptr<ItemTreeCommands> m_commands;
+    std::unique_ptr<SheetDocument> m_document;
 };
 
 } // namespace korva::sheets

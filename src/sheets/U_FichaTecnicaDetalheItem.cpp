@@ -8,7 +8,9 @@
 #include "DbGrid.h"
 #include "DbRadioGroup.h"
 #include "HandlerGuard.h"
+#include "ItemFields.h"
 #include "ItemLookups.h"
+#include "LookupNumber.h"
 #include "ItemRules.h"
 #include "MessageService.h"
 #include "PendingEdits.h"
@@ -32,6 +34,7 @@ namespace korva::sheets {
 namespace {
 
 using korva::db::Query;
+using F = ItemFields;
 
 bool canTakeFocus(const QWidget *widget)
 {
@@ -73,6 +76,16 @@ void F3Opens(korva::ui::DbEdit *edit, const char *name, QToolButton *button)
                                    });
 }
 
+korva::ui::GridColumn readOnlyColumn(const char *field, const char *caption, int width)
+{
+    korva::ui::GridColumn column;
+    column.fieldName = QString::fromLatin1(field);
+    column.caption = QString::fromUtf8(caption);
+    column.width = width;
+    column.readOnly = true;
+    return column;
+}
+
 } // namespace
 
 TF_FichaTecnicaDetalheItem::TF_FichaTecnicaDetalheItem(TF_FichaTecnicaDetalhe &editor, QWidget *parent)
@@ -98,62 +111,89 @@ TF_FichaTecnicaDetalheItem::TF_FichaTecnicaDetalheItem(TF_FichaTecnicaDetalhe &e
 
 TF_FichaTecnicaDetalheItem::~TF_FichaTecnicaDetalheItem() = default;
 
+korva::ui::DbEdit *TF_FichaTecnicaDetalheItem::bound(QWidget *parent, const char *name, F::Column field)
+{
+    auto *edit = new korva::ui::DbEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setDataSource(&m_editor.DS_Item);
+    edit->setFieldName(F::name(field));
+    return edit;
+}
+
+korva::ui::DbRadioGroup *TF_FichaTecnicaDetalheItem::choice(QWidget *parent, const char *name, const char *title,
+                                                            F::Column field, const Choices &items)
+{
+    auto *group = new korva::ui::DbRadioGroup(QString::fromUtf8(title), parent);
+    group->setObjectName(QString::fromLatin1(name));
+    group->setColumns(int(items.size()));
+    for (const auto &[caption, value] : items)
+        group->addItem(QString::fromUtf8(caption), QString::fromLatin1(value));
+    group->setDataSource(&m_editor.DS_Item);
+    group->setFieldName(F::name(field));
+    return group;
+}
+
+korva::ui::DbCheckBox *TF_FichaTecnicaDetalheItem::check(QWidget *parent, const char *name, const char *caption,
+                                                         F::Column field)
+{
+    auto *box = new korva::ui::DbCheckBox(QString::fromUtf8(caption), parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setDataSource(&m_editor.DS_Item);
+    box->setFieldName(F::name(field));
+    box->setValues(QStringLiteral("1"), QStringLiteral("0"));
+    korva::ui::connectGuarded(box, &QAbstractButton::clicked, this, &TF_FichaTecnicaDetalheItem::DBCheckBoxClick);
+    return box;
+}
+
 void TF_FichaTecnicaDetalheItem::buildLayout()
 {
-    korva::db::DataSource *source = &m_editor.DS_Item;
-    auto bound = [&](QWidget *parent, const char *name, const char *field) {
-        auto *edit = new korva::ui::DbEdit(parent);
-        edit->setObjectName(QString::fromLatin1(name));
-        edit->setDataSource(source);
-        edit->setFieldName(QString::fromLatin1(field));
-        return edit;
-    };
-    auto choice = [&](QWidget *parent, const char *name, const char *title, const char *field,
-                      std::initializer_list<std::pair<const char *, const char *>> items) {
-        auto *group = new korva::ui::DbRadioGroup(QString::fromUtf8(title), parent);
-        group->setObjectName(QString::fromLatin1(name));
-        group->setColumns(int(items.size()));
-        for (const auto &[caption, value] : items)
-            group->addItem(QString::fromUtf8(caption), QString::fromLatin1(value));
-        group->setDataSource(source);
-        group->setFieldName(QString::fromLatin1(field));
-        return group;
-    };
-    auto check = [&](QWidget *parent, const char *name, const char *caption, const char *field) {
-        auto *box = new korva::ui::DbCheckBox(QString::fromUtf8(caption), parent);
-        box->setObjectName(QString::fromLatin1(name));
-        box->setDataSource(source);
-        box->setFieldName(QString::fromLatin1(field));
-        box->setValues(QStringLiteral("1"), QStringLiteral("0"));
-        korva::ui::connectGuarded(box, &QAbstractButton::clicked, this, &TF_FichaTecnicaDetalheItem::DBCheckBoxClick);
-        return box;
-    };
-    QWidget *area = ClientArea;
-    auto *layout = new QVBoxLayout(area);
+    auto *layout = new QVBoxLayout(ClientArea);
+    layout->addWidget(buildTypeChoice());
+    layout->addWidget(buildSequence());
+    auto *grid = new QGridLayout;
+    addReferenceRow(*grid);
+    addUnitRow(*grid);
+    addProcessRow(*grid);
+    layout->addLayout(grid);
+    layout->addWidget(buildConsumption());
+    addSpecies(*layout);
+    layout->addWidget(buildConsumptionForm());
+    layout->addWidget(buildSubstitutes(), 1);
+    layout->addStretch();
+}
 
-    KestilDBRadioGroup1 = choice(area, "KestilDBRadioGroup1", "Tipo", "TIPO",
+QWidget *TF_FichaTecnicaDetalheItem::buildTypeChoice()
+{
+    KestilDBRadioGroup1 = choice(ClientArea, "KestilDBRadioGroup1", "Tipo", F::Tipo,
                                  {{"&Item", "M"}, {"Gr&upo", "G"}, {"&Componente", "C"}});
     // The tab key skips the choice; Alt+I, Alt+U and Alt+C reach it.
     for (int i = 0; i < KestilDBRadioGroup1->count(); ++i)
         KestilDBRadioGroup1->button(i)->setFocusPolicy(Qt::ClickFocus);
     korva::ui::connectGuarded(KestilDBRadioGroup1, &korva::ui::DbRadioGroup::changed, this,
                               &TF_FichaTecnicaDetalheItem::chooseType);
-    layout->addWidget(KestilDBRadioGroup1);
+    return KestilDBRadioGroup1;
+}
 
-    PanelSequencia = panel(area, "PanelSequencia");
+QWidget *TF_FichaTecnicaDetalheItem::buildSequence()
+{
+    PanelSequencia = panel(ClientArea, "PanelSequencia");
     auto *sequence = new QHBoxLayout(PanelSequencia);
     sequence->setContentsMargins(0, 0, 0, 0);
-    DBEditSequencia = bound(PanelSequencia, "DBEditSequencia", "SEQUENCIA");
+    DBEditSequencia = bound(PanelSequencia, "DBEditSequencia", F::Sequencia);
     DBEditSequencia->setFixedWidth(71);
     sequence->addWidget(new QLabel(QStringLiteral("Sequência"), PanelSequencia));
     sequence->addWidget(DBEditSequencia);
     sequence->addStretch();
-    layout->addWidget(PanelSequencia);
+    return PanelSequencia;
+}
 
-    auto *grid = new QGridLayout;
+// The material, group description or component, with its lookup and description.
+void TF_FichaTecnicaDetalheItem::addReferenceRow(QGridLayout &grid)
+{
+    QWidget *area = ClientArea;
     LabelReferencia = new QLabel(QStringLiteral("Material"), area);
     LabelReferencia->setObjectName(QStringLiteral("LabelReferencia"));
-    DBEdit1 = bound(area, "DBEdit1", "CODIGO_MATERIAL");
+    DBEdit1 = bound(area, "DBEdit1", F::Material);
     DBEdit1->OnExit = [this](korva::ui::DbEdit &) { DBEdit1Exit(); };
     b_Pesquisa = lookupButton(area, "b_Pesquisa");
     korva::ui::connectGuarded(b_Pesquisa, &QToolButton::clicked, this, &TF_FichaTecnicaDetalheItem::b_PesquisaClick);
@@ -162,16 +202,20 @@ void TF_FichaTecnicaDetalheItem::buildLayout()
                                        if (tipo() != QLatin1String("G") && b_Pesquisa->isEnabled())
                                            b_Pesquisa->click();
                                    });
-    DBTextDescricao = bound(area, "DBTextDescricao", "DESCRICAO_MATERIAL");
+    DBTextDescricao = bound(area, "DBTextDescricao", F::DescricaoMaterial);
     makeBoldText(DBTextDescricao);
     auto *reference = new QHBoxLayout;
     reference->addWidget(DBEdit1);
     reference->addWidget(b_Pesquisa);
     reference->addWidget(DBTextDescricao, 1);
-    grid->addWidget(LabelReferencia, 0, 0);
-    grid->addLayout(reference, 0, 1);
+    grid.addWidget(LabelReferencia, 0, 0);
+    grid.addLayout(reference, 0, 1);
+}
 
-    DBEditUnidade = bound(area, "DBEditUnidade", "CODIGO_UNIDADE_MEDIDA");
+void TF_FichaTecnicaDetalheItem::addUnitRow(QGridLayout &grid)
+{
+    QWidget *area = ClientArea;
+    DBEditUnidade = bound(area, "DBEditUnidade", F::Unidade);
     DBEditUnidade->setFixedWidth(71);
     DBEditUnidade->OnExit = [this](korva::ui::DbEdit &) { DBEditUnidadeExit(); };
     b_PesquisaUnidade = lookupButton(area, "b_PesquisaUnidade");
@@ -182,100 +226,113 @@ void TF_FichaTecnicaDetalheItem::buildLayout()
     unit->addWidget(DBEditUnidade);
     unit->addWidget(b_PesquisaUnidade);
     unit->addStretch();
-    grid->addWidget(new QLabel(QStringLiteral("Unidade Medida"), area), 1, 0);
-    grid->addLayout(unit, 1, 1);
+    grid.addWidget(new QLabel(QStringLiteral("Unidade Medida"), area), 1, 0);
+    grid.addLayout(unit, 1, 1);
+}
 
-    DBEditProcesso = bound(area, "DBEditProcesso", "ID_PROCESSO");
+void TF_FichaTecnicaDetalheItem::addProcessRow(QGridLayout &grid)
+{
+    QWidget *area = ClientArea;
+    DBEditProcesso = bound(area, "DBEditProcesso", F::Processo);
     DBEditProcesso->setFixedWidth(71);
     DBEditProcesso->OnExit = [this](korva::ui::DbEdit &) { DBEditProcessoExit(); };
     b_PesquisaProcesso = lookupButton(area, "b_PesquisaProcesso");
     korva::ui::connectGuarded(b_PesquisaProcesso, &QToolButton::clicked, this,
                               &TF_FichaTecnicaDetalheItem::b_PesquisaProcessoClick);
     F3Opens(DBEditProcesso, "PesquisaProcessoF3", b_PesquisaProcesso);
-    DBTextProcesso = bound(area, "DBTextProcesso", "DESCRICAO_PROCESSO");
+    DBTextProcesso = bound(area, "DBTextProcesso", F::DescricaoProcesso);
     makeBoldText(DBTextProcesso);
     auto *process = new QHBoxLayout;
     process->addWidget(DBEditProcesso);
     process->addWidget(b_PesquisaProcesso);
     process->addWidget(DBTextProcesso, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Processo"), area), 2, 0);
-    grid->addLayout(process, 2, 1);
-    layout->addLayout(grid);
+    grid.addWidget(new QLabel(QStringLiteral("Processo"), area), 2, 0);
+    grid.addLayout(process, 2, 1);
+}
 
-    auto *consumption = new QGroupBox(area);
+// The planned and theoretical consumptions, each with the unit it is counted in.
+QWidget *TF_FichaTecnicaDetalheItem::buildConsumption()
+{
+    auto *consumption = new QGroupBox(ClientArea);
     consumption->setObjectName(QStringLiteral("GroupBoxConsumo"));
-    auto *consumptionLayout = new QGridLayout(consumption);
-    DBEditQuantidade = bound(consumption, "DBEditQuantidade", "QUANTIDADE");
-    DBEditConsumoReal = bound(consumption, "DBEditConsumoReal", "CONSUMO_REAL");
-    DBTextUnidadePrevisto = bound(consumption, "DBTextUnidadePrevisto", "DESC_UNIDADE_MEDIDA");
-    DBTextUnidadeReal = bound(consumption, "DBTextUnidadeReal", "DESC_UNIDADE_MEDIDA");
+    auto *layout = new QGridLayout(consumption);
+    DBEditQuantidade = bound(consumption, "DBEditQuantidade", F::Quantidade);
+    DBEditConsumoReal = bound(consumption, "DBEditConsumoReal", F::ConsumoReal);
+    DBTextUnidadePrevisto = bound(consumption, "DBTextUnidadePrevisto", F::DescUnidade);
+    DBTextUnidadeReal = bound(consumption, "DBTextUnidadeReal", F::DescUnidade);
     for (korva::ui::DbEdit *text : {DBTextUnidadePrevisto, DBTextUnidadeReal})
         makeBoldText(text);
-    PanelTipoConsumo = panel(consumption, "PanelTipoConsumo");
+    const auto row = [&](int at, const QString &caption, korva::ui::DbEdit *value, korva::ui::DbEdit *unit) {
+        layout->addWidget(new QLabel(caption, consumption), at, 0);
+        layout->addWidget(value, at, 1);
+        layout->addWidget(new QLabel(QStringLiteral("X"), consumption), at, 2);
+        layout->addWidget(unit, at, 3);
+    };
+    row(0, QStringLiteral("Consumo Previsto"), DBEditQuantidade, DBTextUnidadePrevisto);
+    row(1, QStringLiteral("Consumo Teórico"), DBEditConsumoReal, DBTextUnidadeReal);
+    layout->addWidget(buildConsumptionKinds(consumption), 0, 4, 2, 1);
+    return consumption;
+}
+
+QWidget *TF_FichaTecnicaDetalheItem::buildConsumptionKinds(QWidget *parent)
+{
+    PanelTipoConsumo = panel(parent, "PanelTipoConsumo");
     auto *kinds = new QVBoxLayout(PanelTipoConsumo);
     kinds->setContentsMargins(0, 0, 0, 0);
-    DBRadioGroupConsumoPrevisto = choice(PanelTipoConsumo, "DBRadioGroupConsumoPrevisto", "", "TIPO_CONSUMO_PREVISTO",
+    DBRadioGroupConsumoPrevisto = choice(PanelTipoConsumo, "DBRadioGroupConsumoPrevisto", "", F::TipoConsumoPrevisto,
                                          {{"", "F"}, {"Peso Produzido", "U"}});
-    DBRadioGroupConsumoReal = choice(PanelTipoConsumo, "DBRadioGroupConsumoReal", "", "TIPO_CONSUMO_REAL",
+    DBRadioGroupConsumoReal = choice(PanelTipoConsumo, "DBRadioGroupConsumoReal", "", F::TipoConsumoReal,
                                      {{"", "F"}, {"Peças Produzida", "U"}, {"Peso Produzido", "P"}});
     kinds->addWidget(DBRadioGroupConsumoPrevisto);
     kinds->addWidget(DBRadioGroupConsumoReal);
-    consumptionLayout->addWidget(new QLabel(QStringLiteral("Consumo Previsto"), consumption), 0, 0);
-    consumptionLayout->addWidget(DBEditQuantidade, 0, 1);
-    consumptionLayout->addWidget(new QLabel(QStringLiteral("X"), consumption), 0, 2);
-    consumptionLayout->addWidget(DBTextUnidadePrevisto, 0, 3);
-    consumptionLayout->addWidget(new QLabel(QStringLiteral("Consumo Teórico"), consumption), 1, 0);
-    consumptionLayout->addWidget(DBEditConsumoReal, 1, 1);
-    consumptionLayout->addWidget(new QLabel(QStringLiteral("X"), consumption), 1, 2);
-    consumptionLayout->addWidget(DBTextUnidadeReal, 1, 3);
-    consumptionLayout->addWidget(PanelTipoConsumo, 0, 4, 2, 1);
-    layout->addWidget(consumption);
+    return PanelTipoConsumo;
+}
 
-    DBRadioGroupEspecie = choice(area, "DBRadioGroupEspecie", "Espécie", "ESPECIE",
+// The species, and the packaging kind that only a packaging has.
+void TF_FichaTecnicaDetalheItem::addSpecies(QBoxLayout &layout)
+{
+    DBRadioGroupEspecie = choice(ClientArea, "DBRadioGroupEspecie", "Espécie", F::Especie,
                                  {{"Embalagem", "E"}, {"Outros Insumos", "I"}, {"Matéria-Prima", "M"}});
     korva::ui::connectGuarded(DBRadioGroupEspecie, &korva::ui::DbRadioGroup::changed, this,
                               &TF_FichaTecnicaDetalheItem::DBRadioGroupEspecieClick);
-    layout->addWidget(DBRadioGroupEspecie);
-    PanelTipoEmbalagem = panel(area, "PanelTipoEmbalagem");
+    layout.addWidget(DBRadioGroupEspecie);
+    PanelTipoEmbalagem = panel(ClientArea, "PanelTipoEmbalagem");
     auto *packaging = new QHBoxLayout(PanelTipoEmbalagem);
     packaging->setContentsMargins(0, 0, 0, 0);
     DBRadioGroupTipoEmbalagem = choice(PanelTipoEmbalagem, "DBRadioGroupTipoEmbalagem", "Tipo Embalagem",
-                                       "TIPO_EMBALAGEM", {{"Primária", "P"}, {"Secundária", "S"}});
+                                       F::TipoEmbalagem, {{"Primária", "P"}, {"Secundária", "S"}});
     packaging->addWidget(DBRadioGroupTipoEmbalagem);
-    layout->addWidget(PanelTipoEmbalagem);
+    layout.addWidget(PanelTipoEmbalagem);
+}
 
-    PanelFormaConsumo = panel(area, "PanelFormaConsumo");
+QWidget *TF_FichaTecnicaDetalheItem::buildConsumptionForm()
+{
+    PanelFormaConsumo = panel(ClientArea, "PanelFormaConsumo");
     auto *form = new QVBoxLayout(PanelFormaConsumo);
     form->setContentsMargins(0, 0, 0, 0);
-    DBRadioGroupFormaConsumo = choice(PanelFormaConsumo, "DBRadioGroupFormaConsumo", "Forma Consumo", "FORMA_CONSUMO",
+    DBRadioGroupFormaConsumo = choice(PanelFormaConsumo, "DBRadioGroupFormaConsumo", "Forma Consumo", F::FormaConsumo,
                                       {{"Entrada da Produção", "P"}, {"Requisição", "R"}});
     korva::ui::connectGuarded(DBRadioGroupFormaConsumo, &korva::ui::DbRadioGroup::changed, this,
                               &TF_FichaTecnicaDetalheItem::DBRadioGroupFormaConsumoClick);
     DBCheckBoxAlteracaoProducao =
-        check(PanelFormaConsumo, "DBCheckBoxAlteracaoProducao", "Sofrer Alteração Produção", "ALTERACAO_PRODUCAO");
+        check(PanelFormaConsumo, "DBCheckBoxAlteracaoProducao", "Sofrer Alteração Produção", F::AlteracaoProducao);
     DBCheckBoxGeraItemSubOp = check(PanelFormaConsumo, "DBCheckBoxGeraItemSubOp",
-                                    "Gerar Itens Substitutos na Ordem de Produção", "GERA_ITEM_SUB_OP");
+                                    "Gerar Itens Substitutos na Ordem de Produção", F::GeraItemSubOp);
     form->addWidget(DBRadioGroupFormaConsumo);
     form->addWidget(DBCheckBoxAlteracaoProducao);
     form->addWidget(DBCheckBoxGeraItemSubOp);
-    layout->addWidget(PanelFormaConsumo);
+    return PanelFormaConsumo;
+}
 
-    GroupBoxSubstitutos = new QGroupBox(QStringLiteral("Itens Substitutos"), area);
+QWidget *TF_FichaTecnicaDetalheItem::buildSubstitutes()
+{
+    GroupBoxSubstitutos = new QGroupBox(QStringLiteral("Itens Substitutos"), ClientArea);
     GroupBoxSubstitutos->setObjectName(QStringLiteral("GroupBoxSubstitutos"));
     auto *substitutes = new QHBoxLayout(GroupBoxSubstitutos);
     DBGridSubstitutos = new korva::ui::DbGrid(GroupBoxSubstitutos);
     DBGridSubstitutos->setObjectName(QStringLiteral("DBGridSubstitutos"));
-    korva::ui::GridColumn code;
-    code.fieldName = QStringLiteral("CODIGO_MATERIAL");
-    code.caption = QStringLiteral("Código");
-    code.width = 80;
-    code.readOnly = true;
-    korva::ui::GridColumn name;
-    name.fieldName = QStringLiteral("NOME");
-    name.caption = QStringLiteral("Descrição");
-    name.width = 300;
-    name.readOnly = true;
-    DBGridSubstitutos->setColumns({code, name});
+    DBGridSubstitutos->setColumns({readOnlyColumn("CODIGO_MATERIAL", "Código", 80),
+                                   readOnlyColumn("NOME", "Descrição", 300)});
     DBGridSubstitutos->setReadOnly(true);
     DBGridSubstitutos->setDataSource(&DS_Item_substituto);
     auto *buttons = new QVBoxLayout;
@@ -294,8 +351,7 @@ void TF_FichaTecnicaDetalheItem::buildLayout()
                               &TF_FichaTecnicaDetalheItem::b_ExcluiSubstitutoClick);
     substitutes->addWidget(DBGridSubstitutos, 1);
     substitutes->addLayout(buttons);
-    layout->addWidget(GroupBoxSubstitutos, 1);
-    layout->addStretch();
+    return GroupBoxSubstitutos;
 }
 
 void TF_FichaTecnicaDetalheItem::FormCreate()
@@ -316,7 +372,7 @@ bool TF_FichaTecnicaDetalheItem::editing() const
 
 QString TF_FichaTecnicaDetalheItem::tipo() const
 {
-    return item().isActive() ? item().fieldByName(QStringLiteral("TIPO")).asString() : QString();
+    return item().isActive() ? F::field(item(), F::Tipo).asString() : QString();
 }
 
 void TF_FichaTecnicaDetalheItem::setTypeChoiceEditable(bool editable)
@@ -335,7 +391,7 @@ void TF_FichaTecnicaDetalheItem::FormShow(QObject *sender)
         DBEdit1Exit();
         KestilDBRadioGroup1->setEnabled(false);
     }
-    GroupBoxSubstitutos->setVisible(item().fieldByName(QStringLiteral("ALTERACAO_PRODUCAO")).asFloat() == 1);
+    GroupBoxSubstitutos->setVisible(F::field(item(), F::AlteracaoProducao).asFloat() == 1);
     if (canTakeFocus(DBEditSequencia))
         DBEditSequencia->setFocus();
     else if (canTakeFocus(DBEdit1))
@@ -348,8 +404,8 @@ void TF_FichaTecnicaDetalheItem::FormShow(QObject *sender)
 // The "F" choices read the sheet's fator and unit.
 void TF_FichaTecnicaDetalheItem::showConsumptionLabels()
 {
-    const QString header = item().fieldByName(QStringLiteral("FATOR")).displayText() + u' '
-                           + item().fieldByName(QStringLiteral("DESC_UNIDADE_MEDIDA_FICHA_TEC")).asString();
+    const QString header = F::field(item(), F::Fator).displayText() + u' '
+                           + F::field(item(), F::DescUnidadeFicha).asString();
     DBRadioGroupConsumoPrevisto->button(0)->setText(header);
     DBRadioGroupConsumoReal->button(0)->setText(header);
 }
@@ -360,10 +416,10 @@ void TF_FichaTecnicaDetalheItem::chooseType()
     if (tipo() == QLatin1String("G")) {
         try {
             itemlookups::deleteColourMaterials(*item().database(),
-                                               item().fieldByName(QStringLiteral("ID_FICHA_TECNICA_ITEM")).value());
+                                               F::field(item(), F::Id).value());
         } catch (...) {
             // The item keeps its type and its colour materials.
-            item().fieldByName(QStringLiteral("TIPO")).setValue(m_arrangedType);
+            F::field(item(), F::Tipo).setValue(m_arrangedType);
             throw;
         }
     }
@@ -386,11 +442,11 @@ void TF_FichaTecnicaDetalheItem::arrangeForType()
     PanelSequencia->setVisible(material);
     LabelReferencia->setText(material ? QStringLiteral("Material") : group ? QStringLiteral("Descrição")
                                                                              : QStringLiteral("Componente"));
-    DBEdit1->setFieldName(material ? QStringLiteral("CODIGO_MATERIAL")
-                                   : group ? QStringLiteral("DESCRICAO") : QStringLiteral("ID_FICHA_TECNICA_COMPONENTE"));
+    DBEdit1->setFieldName(material ? F::name(F::Material)
+                                   : group ? F::name(F::Descricao) : F::name(F::Componente));
     DBEdit1->setFixedWidth(group ? 355 : 71);
-    DBTextDescricao->setFieldName(material ? QStringLiteral("DESCRICAO_MATERIAL")
-                                           : QStringLiteral("DESCRICAO_FICHA_COMPONENTE"));
+    DBTextDescricao->setFieldName(material ? F::name(F::DescricaoMaterial)
+                                           : F::name(F::DescricaoComponente));
     DBTextDescricao->setVisible(!group);
     b_Pesquisa->setVisible(!group);
     const bool component = type == QLatin1String("C");
@@ -409,24 +465,24 @@ void TF_FichaTecnicaDetalheItem::arrangeForType()
 void TF_FichaTecnicaDetalheItem::emptyForType()
 {
     Query &row = item();
-    auto clear = [&row](std::initializer_list<const char *> fields) {
-        for (const char *name : fields)
-            row.fieldByName(QString::fromLatin1(name)).clear();
+    auto clear = [&row](std::initializer_list<F::Column> fields) {
+        for (F::Column column : fields)
+            row.fieldByName(F::name(column)).clear();
     };
     const QString type = tipo();
     if (type == QLatin1String("G")) {
-        clear({"CODIGO_MATERIAL", "DESCRICAO_MATERIAL", "DESCRICAO_FICHA_COMPONENTE", "ID_FICHA_TECNICA_COMPONENTE",
-               "CODIGO_UNIDADE_MEDIDA", "DESC_UNIDADE_MEDIDA", "ID_PROCESSO", "DESCRICAO_PROCESSO", "ID_COR",
-               "DESCRICAO_COR"});
-        row.fieldByName(QStringLiteral("QUANTIDADE")).setValue(0.0);
-        row.fieldByName(QStringLiteral("CONSUMO_REAL")).setValue(0.0);
+        clear({F::Material, F::DescricaoMaterial, F::DescricaoComponente, F::Componente,
+               F::Unidade, F::DescUnidade, F::Processo, F::DescricaoProcesso, F::Cor,
+               F::DescricaoCor});
+        F::field(row, F::Quantidade).setValue(0.0);
+        F::field(row, F::ConsumoReal).setValue(0.0);
         return;
     }
     if (type == QLatin1String("M"))
-        clear({"DESCRICAO", "DESCRICAO_MATERIAL", "DESCRICAO_FICHA_COMPONENTE", "ID_FICHA_TECNICA_COMPONENTE"});
+        clear({F::Descricao, F::DescricaoMaterial, F::DescricaoComponente, F::Componente});
     else
-        clear({"CODIGO_MATERIAL", "DESCRICAO_MATERIAL", "DESCRICAO"});
-    korva::db::Field &shown = row.fieldByName(QStringLiteral("DESC_UNIDADE_MEDIDA"));
+        clear({F::Material, F::DescricaoMaterial, F::Descricao});
+    korva::db::Field &shown = F::field(row, F::DescUnidade);
     if (shown.asString().isEmpty())
         shown.setValue(QStringLiteral("?"));
 }
@@ -439,11 +495,11 @@ void TF_FichaTecnicaDetalheItem::b_PesquisaClick()
     QString target;
     if (type == QLatin1String("M")) {
         statement = MaterialLookupSql();
-        target = QStringLiteral("CODIGO_MATERIAL");
+        target = F::name(F::Material);
     } else if (type == QLatin1String("C")) {
         statement = ComponentLookupSql(
-            itemlookups::numberOf(item().fieldByName(QStringLiteral("ID_FICHA_TECNICA")), QStringLiteral("a ficha técnica")));
-        target = QStringLiteral("ID_FICHA_TECNICA_COMPONENTE");
+            itemlookups::numberOf(F::field(item(), F::Sheet), QStringLiteral("a ficha técnica")));
+        target = F::name(F::Componente);
     } else {
         return;
     }
@@ -464,19 +520,19 @@ void TF_FichaTecnicaDetalheItem::DBEdit1Exit()
     const QString type = tipo();
     if (type == QLatin1String("M")) {
         const itemlookups::MaterialFacts facts =
-            itemlookups::material(*row.database(), row.fieldByName(QStringLiteral("CODIGO_MATERIAL")).value());
-        row.fieldByName(QStringLiteral("DESCRICAO_MATERIAL")).setValue(facts.nome);
-        row.fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).setValue(facts.unidade);
-        row.fieldByName(QStringLiteral("DESC_UNIDADE_MEDIDA")).setValue(facts.unidade);
+            itemlookups::material(*row.database(), F::field(row, F::Material).value());
+        F::field(row, F::DescricaoMaterial).setValue(facts.nome);
+        F::field(row, F::Unidade).setValue(facts.unidade);
+        F::field(row, F::DescUnidade).setValue(facts.unidade);
     } else if (type == QLatin1String("C")) {
         const itemlookups::ComponentFacts facts = itemlookups::component(
-            *row.database(), row.fieldByName(QStringLiteral("ID_FICHA_TECNICA_COMPONENTE")).value());
-        row.fieldByName(QStringLiteral("DESCRICAO_FICHA_COMPONENTE")).setValue(facts.descricao);
-        korva::db::Field &unit = row.fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA"));
+            *row.database(), F::field(row, F::Componente).value());
+        F::field(row, F::DescricaoComponente).setValue(facts.descricao);
+        korva::db::Field &unit = F::field(row, F::Unidade);
         const bool takesUnit = !facts.temConversao || row.state() == Query::State::Insert || unit.asString().isEmpty();
         if (takesUnit) {
             unit.setValue(facts.unidade);
-            row.fieldByName(QStringLiteral("DESC_UNIDADE_MEDIDA")).setValue(facts.unidade);
+            F::field(row, F::DescUnidade).setValue(facts.unidade);
         }
         DBEditUnidade->setDataReadOnly(!facts.temConversao);
         DBEditUnidade->setEnabled(facts.temConversao);
@@ -490,23 +546,23 @@ void TF_FichaTecnicaDetalheItem::b_PesquisaUnidadeClick()
     const QString statement =
         tipo() == QLatin1String("C")
             ? ComponentUnitLookupSql(itemlookups::numberOf(
-                  item().fieldByName(QStringLiteral("ID_FICHA_TECNICA_COMPONENTE")), QStringLiteral("o componente")))
+                  F::field(item(), F::Componente), QStringLiteral("o componente")))
             : ItemUnitLookupSql();
     const QVariant code = F_PesquisaGlobal5->Open(statement, 1, 2, 3, pgWordSearch, {});
     if (code.isNull())
         return;
     if (!editing())
         item().edit();
-    item().fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).setValue(code);
-    item().fieldByName(QStringLiteral("DESC_UNIDADE_MEDIDA")).setValue(code);
+    F::field(item(), F::Unidade).setValue(code);
+    F::field(item(), F::DescUnidade).setValue(code);
 }
 
 void TF_FichaTecnicaDetalheItem::DBEditUnidadeExit()
 {
     if (!editing())
         return;
-    item().fieldByName(QStringLiteral("DESC_UNIDADE_MEDIDA"))
-        .setValue(item().fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).asString());
+    F::field(item(), F::DescUnidade)
+        .setValue(F::field(item(), F::Unidade).asString());
 }
 
 void TF_FichaTecnicaDetalheItem::b_PesquisaProcessoClick()
@@ -517,7 +573,7 @@ void TF_FichaTecnicaDetalheItem::b_PesquisaProcessoClick()
         return;
     if (!editing())
         item().edit();
-    item().fieldByName(QStringLiteral("ID_PROCESSO")).setValue(code);
+    F::field(item(), F::Processo).setValue(code);
     DBEditProcessoExit();
 }
 
@@ -525,26 +581,26 @@ void TF_FichaTecnicaDetalheItem::DBEditProcessoExit()
 {
     if (!editing())
         return;
-    item().fieldByName(QStringLiteral("DESCRICAO_PROCESSO"))
+    F::field(item(), F::DescricaoProcesso)
         .setValue(korva::BuscaValor(QStringLiteral("korva_pcp.processo"), QStringLiteral("DESCRICAO"),
                                     QStringLiteral("ID_PROCESSO"), QString(),
-                                    item().fieldByName(QStringLiteral("ID_PROCESSO")).value()));
+                                    F::field(item(), F::Processo).value()));
 }
 
 void TF_FichaTecnicaDetalheItem::DBRadioGroupEspecieClick()
 {
-    PanelTipoEmbalagem->setVisible(item().fieldByName(QStringLiteral("ESPECIE")).asString() == QLatin1String("E"));
+    PanelTipoEmbalagem->setVisible(F::field(item(), F::Especie).asString() == QLatin1String("E"));
 }
 
 void TF_FichaTecnicaDetalheItem::DBRadioGroupFormaConsumoClick()
 {
-    DBCheckBoxGeraItemSubOp->setVisible(item().fieldByName(QStringLiteral("FORMA_CONSUMO")).asString()
+    DBCheckBoxGeraItemSubOp->setVisible(F::field(item(), F::FormaConsumo).asString()
                                         == QLatin1String("R"));
 }
 
 void TF_FichaTecnicaDetalheItem::DBCheckBoxClick()
 {
-    korva::db::Field &changes = item().fieldByName(QStringLiteral("ALTERACAO_PRODUCAO"));
+    korva::db::Field &changes = F::field(item(), F::AlteracaoProducao);
     const bool ticked = changes.asFloat() == 1;
     if (!ticked && !Q_Item_substituto.isEmpty() && item().state() != Query::State::Insert && isVisible()) {
         korva::ui::UiServices::current().messages().error(
@@ -562,7 +618,7 @@ void TF_FichaTecnicaDetalheItem::LeSubstitutos()
 {
     Q_Item_substituto.close();
     Q_Item_substituto.paramByName(QStringLiteral("id_ficha_tecnica_item")).value =
-        item().fieldByName(QStringLiteral("ID_FICHA_TECNICA_ITEM")).value();
+        F::field(item(), F::Id).value();
     Q_Item_substituto.open();
 }
 
@@ -586,8 +642,8 @@ void TF_FichaTecnicaDetalheItem::b_IncluiSubstitutoClick()
 {
     Query &row = item();
     const double itemId =
-        itemlookups::numberOf(row.fieldByName(QStringLiteral("ID_FICHA_TECNICA_ITEM")), QStringLiteral("o item"));
-    const korva::db::Field &material = row.fieldByName(QStringLiteral("CODIGO_MATERIAL"));
+        itemlookups::numberOf(F::field(row, F::Id), QStringLiteral("o item"));
+    const korva::db::Field &material = F::field(row, F::Material);
     const std::optional<double> ownMaterial =
         tipo() == QLatin1String("M") && !material.isNull()
             ? std::optional<double>(itemlookups::numberOf(material, QStringLiteral("o material")))
@@ -607,7 +663,7 @@ void TF_FichaTecnicaDetalheItem::b_IncluiSubstitutoClick()
         };
         set("ID_FICHA_TECNICA_ITEM_SUB",
             korva::ProximoSequencial(QStringLiteral("korva_pcp.sq_ficha_tecnica_item_sub")));
-        set("ID_FICHA_TECNICA_ITEM", row.fieldByName(QStringLiteral("ID_FICHA_TECNICA_ITEM")).value());
+        set("ID_FICHA_TECNICA_ITEM", F::field(row, F::Id).value());
         set("CODIGO_MATERIAL", code);
         set("NOME", korva::BuscaValor(QStringLiteral("korva_mat.material"), QStringLiteral("NOME"),
                                       QStringLiteral("CODIGO_MATERIAL"), QString(), code));

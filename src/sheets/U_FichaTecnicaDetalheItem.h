@@ -2,9 +2,16 @@
 
 #include "C_DetailGrid5.h"
 #include "DataSource.h"
+#include "ItemFields.h"
 #include "Query.h"
 #include "UpdateSql.h"
 
+#include <functional>
+#include <initializer_list>
+#include <utility>
+
+class QBoxLayout;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -103,7 +110,22 @@ private:
     korva::db::Query &item() const;
     bool editing() const;
     QString tipo() const;
+    using Choices = std::initializer_list<std::pair<const char *, const char *>>;
+    korva::ui::DbEdit *bound(QWidget *parent, const char *name, ItemFields::Column field);
+    korva::ui::DbRadioGroup *choice(QWidget *parent, const char *name, const char *title, ItemFields::Column field,
+                                    const Choices &items);
+    korva::ui::DbCheckBox *check(QWidget *parent, const char *name, const char *caption, ItemFields::Column field);
     void buildLayout();
+    QWidget *buildTypeChoice();
+    QWidget *buildSequence();
+    void addReferenceRow(QGridLayout &grid);
+    void addUnitRow(QGridLayout &grid);
+    void addProcessRow(QGridLayout &grid);
+    QWidget *buildConsumption();
+    QWidget *buildConsumptionKinds(QWidget *parent);
+    void addSpecies(QBoxLayout &layout);
+    QWidget *buildConsumptionForm();
+    QWidget *buildSubstitutes();
     void chooseType();
     void arrangeForType();
     void emptyForType();

@@ -1,6 +1,7 @@
 #include "U_FichaTecnicaManutencao.h"
 
 #include "Abort.h"
+#include "BindParam.h"
 #include "Database.h"
 #include "DbGrid.h"
 #include "Field.h"
@@ -47,9 +48,7 @@ ui::MessageService &messages()
 
 void setNumber(korva::db::Query &query, const QString &name, double value)
 {
-    korva::db::Param &param = query.paramByName(name);
-    param.value = value;
-    param.kind = korva::db::FieldKind::Number;
+    bindParam(query, name, value, korva::db::FieldKind::Number);
 }
 
 QLabel *label(QWidget *parent, const QString &name, bool bold = false)

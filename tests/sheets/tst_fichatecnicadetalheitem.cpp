@@ -10,7 +10,7 @@
 #include "DbGrid.h"
 #include "DbRadioGroup.h"
 #include "FaultPlan.h"
-#include "ItemLookups.h"
+#include "LookupNumber.h"
 #include "Query.h"
 #include "RealWindows.h"
 #include "ScriptedMessageService.h"

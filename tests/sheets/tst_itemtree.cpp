@@ -257,8 +257,6 @@ private slots:
     void layout();
     void consumoFormat_data();
     void consumoFormat();
-    void consumoFormatIsTheLocalesGeneralFormat_data();
-    void consumoFormatIsTheLocalesGeneralFormat();
     void treeShape_data();
     void treeShape();
     void nodeTextAndRecord();
@@ -271,13 +269,15 @@ private slots:
     void maxNodesSetting();
     void guardMessageFromTheSetting();
     void expandOneComponent();
-    void findOwnNode();
+    void ownNodes();
     void largeTreeEqualsNaiveWalk();
 
 private:
     korva::db::Database &db() { return m_fixture->db(); }
     ItemTreeOutcome build(double idFichaTecnica);
     void compareWithNaiveWalk(double idFichaTecnica, const ItemNode *node = nullptr);
+    // The node of one of the built sheet's own items (never one inside a component).
+    ItemNode *ownNode(double item) const;
 
     std::unique_ptr<korva::test::DatabaseFixture> m_fixture;
     std::unique_ptr<ItemTreeData> m_data;
@@ -318,6 +318,16 @@ ItemTreeOutcome ItemTreeTest::build(double idFichaTecnica)
     Q_Item.paramByName(QStringLiteral("id_ficha_tecnica")).value = idFichaTecnica;
     Q_Item.open();
     return m_builder->create_menu(Q_Item, idFichaTecnica);
+}
+
+ItemNode *ItemTreeTest::ownNode(double item) const
+{
+    for (ItemNode *node : m_tree->nodes()) {
+        const TOption option = korva::sheets::optionOf(*m_tree, node);
+        if (option.IdFichaTecnicaItem == item && option.IdFichaTecnica == m_builder->idFichaTecnica())
+            return node;
+    }
+    return nullptr;
 }
 
 // The builder's tree, or the part of it from a node of one of the sheet's own items
@@ -375,6 +385,8 @@ void ItemTreeTest::layout()
     }
 }
 
+// Zero is a blank; any other number is the platform's general number (its own test
+// compares it with QLocale), in the locale given.
 void ItemTreeTest::consumoFormat_data()
 {
     QTest::addColumn<QLocale>("locale");
@@ -385,15 +397,7 @@ void ItemTreeTest::consumoFormat_data()
     QTest::newRow("zero is a blank") << br << 0.0 << " ";
     QTest::newRow("negative zero is a blank") << br << -0.0 << " ";
     QTest::newRow("two and a half") << br << 2.5 << "2,5";
-    QTest::newRow("whole number") << br << 100.0 << "100";
-    QTest::newRow("no thousands separator") << br << 1234567.25 << "1234567,25";
-    QTest::newRow("negative") << br << -0.75 << "-0,75";
-    QTest::newRow("15 significant digits") << br << 1.0 / 3 << "0,333333333333333";
-    QTest::newRow("binary noise rounds away") << br << 0.1 + 0.2 << "0,3";
     QTest::newRow("other locale") << us << 1234567.25 << "1234567.25";
-    QTest::newRow("small: exponent") << br << 0.00001 << "1E-05";
-    QTest::newRow("large: exponent") << br << 2.5e15 << "2,5E+15";
-    QTest::newRow("fifteen digits before the point") << br << 123456789012345.0 << "123456789012345";
 }
 
 void ItemTreeTest::consumoFormat()
@@ -402,45 +406,6 @@ void ItemTreeTest::consumoFormat()
     QFETCH(double, value);
     QFETCH(QString, text);
     QCOMPARE(korva::sheets::formatConsumo(value, locale), text);
-}
-
-// Every number, however written (the usual ones take a shorter way), reads as the
-// locale writes it in its general format with 15 significant digits and no grouping.
-void ItemTreeTest::consumoFormatIsTheLocalesGeneralFormat_data()
-{
-    QTest::addColumn<QLocale>("locale");
-    QTest::newRow("pt_BR") << QLocale(QLocale::Portuguese, QLocale::Brazil);
-    QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates);
-    QTest::newRow("de_CH") << QLocale(QLocale::German, QLocale::Switzerland);
-    QTest::newRow("ar_EG (other digits)") << QLocale(QLocale::Arabic, QLocale::Egypt);
-    QTest::newRow("fa_IR (other minus)") << QLocale(QLocale::Persian, QLocale::Iran);
-}
-
-void ItemTreeTest::consumoFormatIsTheLocalesGeneralFormat()
-{
-    QFETCH(QLocale, locale);
-    QLocale plain = locale;
-    plain.setNumberOptions(plain.numberOptions() | QLocale::OmitGroupSeparator);
-    std::vector<double> values{1,       -1,       0.1 + 0.2, 1.0 / 3,  2.0 / 3,  100000, 1e14,  1e15,    123456789012345.6,
-                               0.0001,  0.00001,  0.001,     1e-300,   1e300,    -2.5e-7, 4.35,  1234.5678, 0.25 * 7 * 1.1,
-                               100000000000000.5 /* a tie at the 15th digit */,
-                               999999999999999.9, 99999999999999.99, 0.00009999999999999999, 0.000099999,
-                               0.00010000000000000002, 1.5e-5, 123456789012345.0, 0.000123, 2.675, 1.0000000000000002};
-    quint64 bits = 0x9e3779b97f4a7c15ull; // a fixed walk over many magnitudes
-    for (int i = 0; i < 2000; ++i) {
-        bits = bits * 6364136223846793005ull + 1442695040888963407ull;
-        const double mantissa = double(bits >> 11) / double(1ull << 53);
-        const int exponent = int((bits >> 3) % 41) - 20;
-        values.push_back((i % 2 ? -1 : 1) * mantissa * std::pow(10.0, exponent));
-        values.push_back(std::round(mantissa * 1000) / 8); // quantities as typed: eighths
-        values.push_back(std::round(mantissa * 1000) / 8 * 1.1); // consumptions worked out from them
-        values.push_back(std::round(mantissa * 1e6) / std::pow(10.0, i % 12)); // few digits at many scales
-    }
-    for (double value : values) {
-        if (value == 0)
-            continue;
-        QCOMPARE(korva::sheets::formatConsumo(value, locale), plain.toString(value, 'g', 15));
-    }
 }
 
 void ItemTreeTest::treeShape_data()
@@ -648,7 +613,7 @@ void ItemTreeTest::sizeGuard()
     QCOMPARE(outcome.stopped, stopped);
     QCOMPARE(outcome.message, stopped ? limitMessage(QString::number(limit)) : QString());
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
-    QVERIFY(m_builder->findOwnNode(12));
+    QVERIFY(ownNode(12));
 
     m_builder->setMaxNodes(ItemTreeBuilder::DefaultMaxNodes);
     QVERIFY(!m_builder->GeraSubComponentes().stopped);
@@ -706,8 +671,8 @@ void ItemTreeTest::guardMessageFromTheSetting()
     ItemTreeBuilder builder(*m_tree, db());
     qunsetenv("KORVA_MAX_TREE_NODES");
     for (int i = 0; i < 1199; ++i)
-        korva::sheets::create_node(*m_tree, nullptr, TOption{.Tipo = QStringLiteral("M")});
-    ItemNode *node = korva::sheets::create_node(
+        korva::sheets::addItemNode(*m_tree, nullptr, TOption{.Tipo = QStringLiteral("M")});
+    ItemNode *node = korva::sheets::addItemNode(
         *m_tree, nullptr,
         TOption{.IdFichaTecnicaItem = 10, .level = 1, .descricao = QStringLiteral("Assento"),
                 .IdFichaTecnicaComponente = 2, .Tipo = QStringLiteral("C"), .IdFichaTecnica = 1});
@@ -745,12 +710,12 @@ void ItemTreeTest::expandOneComponent()
     const QString id = QStringLiteral("ID_FICHA_TECNICA_ITEM");
     const QString level = QStringLiteral("LEVEL");
     QVERIFY(Q_Item.locate(id, 90.0));
-    ItemNode *inGroup = korva::sheets::create_node(*m_tree, m_builder->findOwnNode(10),
+    ItemNode *inGroup = korva::sheets::addItemNode(*m_tree, ownNode(10),
                                                    korva::test::optionAtCurrentRow(Q_Item, level));
     QVERIFY(Q_Item.locate(id, 91.0));
-    ItemNode *onTop = korva::sheets::create_node(*m_tree, nullptr, korva::test::optionAtCurrentRow(Q_Item, level));
+    ItemNode *onTop = korva::sheets::addItemNode(*m_tree, nullptr, korva::test::optionAtCurrentRow(Q_Item, level));
     QVERIFY(Q_Item.locate(id, 92.0));
-    ItemNode *itself = korva::sheets::create_node(*m_tree, nullptr, korva::test::optionAtCurrentRow(Q_Item, level));
+    ItemNode *itself = korva::sheets::addItemNode(*m_tree, nullptr, korva::test::optionAtCurrentRow(Q_Item, level));
     const int before = m_tree->nodeCount();
 
     for (ItemNode *node : {inGroup, onTop, itself})
@@ -763,7 +728,7 @@ void ItemTreeTest::expandOneComponent()
 
     // Nothing happens to a component with children, to a group, or to no node.
     QVERIFY(!m_builder->expandComponent(onTop).stopped);
-    QVERIFY(!m_builder->expandComponent(m_builder->findOwnNode(10)).stopped);
+    QVERIFY(!m_builder->expandComponent(ownNode(10)).stopped);
     QVERIFY(!m_builder->expandComponent(nullptr).stopped);
     QCOMPARE(m_tree->nodeCount(), before + 4 + 2);
 
@@ -781,7 +746,7 @@ void ItemTreeTest::expandOneComponent()
                     "  Aço|2|L2|F2"}));
 }
 
-void ItemTreeTest::findOwnNode()
+void ItemTreeTest::ownNodes()
 {
     groupsWithMembers(*m_data);
     m_data->group(16, 1, 13, QStringLiteral("Interno"));
@@ -789,14 +754,14 @@ void ItemTreeTest::findOwnNode()
     QVERIFY(!build(1).stopped);
 
     for (double id : {10.0, 14.0, 15.0, 17.0, 22.0, 30.0}) {
-        const ItemNode *node = m_builder->findOwnNode(id);
+        const ItemNode *node = ownNode(id);
         QVERIFY2(node, qPrintable(QString::number(id)));
         const TOption option = korva::sheets::optionOf(*m_tree, node);
         QCOMPARE(option.IdFichaTecnicaItem, id);
         QCOMPARE(option.IdFichaTecnica, 1.0);
     }
-    QCOMPARE(m_builder->findOwnNode(40), nullptr); // shown only inside the component
-    QCOMPARE(m_builder->findOwnNode(99), nullptr);
+    QCOMPARE(ownNode(40), nullptr); // shown only inside the component
+    QCOMPARE(ownNode(99), nullptr);
 }
 
 void ItemTreeTest::largeTreeEqualsNaiveWalk()

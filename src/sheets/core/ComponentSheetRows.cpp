@@ -1,5 +1,6 @@
 #include "ComponentSheetRows.h"
 
+#include "BindParam.h"
 #include "ItemRowReader.h"
 #include "SheetStatements.h"
 
@@ -8,13 +9,6 @@
 namespace korva::sheets {
 
 namespace {
-
-void bindNumber(korva::db::Query &query, const QString &name, double value)
-{
-    korva::db::Param &param = query.paramByName(name);
-    param.value = value;
-    param.kind = korva::db::FieldKind::Number;
-}
 
 // Closes the query on every way out.
 struct CloseOnExit {
@@ -42,8 +36,8 @@ std::vector<ItemRow> ComponentSheetRows::read(double idFichaTecnica)
 {
     // Read at level 0: the rows keep the levels of their own sheet, and every node
     // that shows this sheet shifts them by its own level.
-    bindNumber(Q_ItemComponente, QStringLiteral("id_ficha_tecnica"), idFichaTecnica);
-    bindNumber(Q_ItemComponente, QStringLiteral("parametro_level"), 0);
+    bindParam(Q_ItemComponente, QStringLiteral("id_ficha_tecnica"), idFichaTecnica, korva::db::FieldKind::Number);
+    bindParam(Q_ItemComponente, QStringLiteral("parametro_level"), 0.0, korva::db::FieldKind::Number);
     Q_ItemComponente.open();
     CloseOnExit closing{Q_ItemComponente};
     const ItemRowReader reader(Q_ItemComponente, QStringLiteral("LEVEL#2"));

@@ -1,15 +1,13 @@
-#include "ItemNodeText.h"
+#include "GeneralNumber.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 
-namespace korva::sheets {
+namespace korva::i18n {
 
 namespace {
 
-constexpr QChar separator = u';';
 constexpr int significantDigits = 15;
 
 // Whether the digits after the 15th read "50" at 17 significant digits: a number on
@@ -20,20 +18,6 @@ bool nearTie(double value)
     const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::scientific, 16);
     const char *first = digits + (value < 0 ? 1 : 0); // d.dddddddddddddddde+XX
     return error != std::errc() || end - first < 18 || (first[16] == '5' && first[17] == '0');
-}
-
-// What a locale writes numbers with: asked once for both numbers of a node.
-struct LocaleDigits {
-    QChar point;
-    bool asciiDigits = false; // ASCII digits, "-" and a one-character decimal point
-};
-
-LocaleDigits digitsOf(const QLocale &locale)
-{
-    const QString point = locale.decimalPoint();
-    const bool onePoint = point.size() == 1;
-    return {onePoint ? point.front() : QChar(),
-            onePoint && locale.zeroDigit() == QLatin1String("0") && locale.negativeSign() == QLatin1String("-")};
 }
 
 void appendAscii(QString &out, const char *first, const char *last, QChar point)
@@ -104,73 +88,34 @@ bool appendRounded(QString &out, double value, QChar point)
     return true;
 }
 
-void appendConsumo(QString &out, double value, const QLocale &locale, const LocaleDigits &digits)
+} // namespace
+
+GeneralNumber::GeneralNumber(const QLocale &locale) : m_locale(locale)
 {
-    if (value == 0) {
-        out += u' ';
-        return;
-    }
-    if (digits.asciiDigits && std::isfinite(value)) {
+    const QString point = locale.decimalPoint();
+    const bool onePoint = point.size() == 1;
+    m_point = onePoint ? point.front() : QChar();
+    m_asciiDigits = onePoint && locale.zeroDigit() == QLatin1String("0") && locale.negativeSign() == QLatin1String("-");
+}
+
+QString GeneralNumber::text(double value) const
+{
+    QString out;
+    append(out, value);
+    return out;
+}
+
+void GeneralNumber::append(QString &out, double value) const
+{
+    if (m_asciiDigits && std::isfinite(value)) {
         const qsizetype before = out.size();
-        if (appendShortest(out, value, digits.point) || appendRounded(out, value, digits.point))
+        if (appendShortest(out, value, m_point) || appendRounded(out, value, m_point))
             return;
         out.truncate(before);
     }
-    QLocale plain = locale;
+    QLocale plain = m_locale;
     plain.setNumberOptions(plain.numberOptions() | QLocale::OmitGroupSeparator);
     out += plain.toString(value, 'g', significantDigits);
 }
 
-// A ";" inside a cell would push the cells after it one column to the right.
-void appendCell(QString &out, const QString &text)
-{
-    const qsizetype start = out.size();
-    out += text;
-    if (!text.contains(separator))
-        return;
-    QChar *cell = out.data() + start;
-    std::replace(cell, cell + text.size(), separator, QChar(u','));
-}
-
-} // namespace
-
-QString formatConsumo(double value, const QLocale &locale)
-{
-    QString text;
-    appendConsumo(text, value, locale, digitsOf(locale));
-    return text;
-}
-
-QString cicloMark()
-{
-    return QStringLiteral(" (ciclo)");
-}
-
-// Written into one string: a tree of thousands of nodes makes one text a node.
-QString itemNodeText(const TOption &option)
-{
-    const QLocale locale;
-    const LocaleDigits digits = digitsOf(locale);
-    const QString ciclo = option.cicloCortado ? cicloMark() : QString();
-    QString text;
-    text.reserve(option.descricao.size() + ciclo.size() + option.Und_Previsto.size()
-                 + option.desc_consumo_previsto.size() + option.Und_Real.size() + option.desc_consumo_real.size()
-                 + 2 * 24 + 6);
-    appendCell(text, option.descricao);
-    appendCell(text, ciclo);
-    text += separator;
-    appendConsumo(text, option.Quantidade, locale, digits);
-    text += separator;
-    appendCell(text, option.Und_Previsto);
-    text += separator;
-    appendCell(text, option.desc_consumo_previsto);
-    text += separator;
-    appendConsumo(text, option.ConsumoReal, locale, digits);
-    text += separator;
-    appendCell(text, option.Und_Real);
-    text += separator;
-    text += option.desc_consumo_real; // the last cell takes the rest
-    return text;
-}
-
-} // namespace korva::sheets
+} // namespace korva::i18n

@@ -1,14 +1,15 @@
 #include "ItemRowReader.h"
 
+#include "ItemFields.h"
 #include "Query.h"
 
 namespace korva::sheets {
 
 namespace {
 
-int column(const korva::db::Query &query, const char *name)
+int column(const korva::db::Query &query, ItemFields::Column column)
 {
-    return query.fieldByName(QString::fromLatin1(name)).index();
+    return ItemFields::field(query, column).index();
 }
 
 } // namespace
@@ -16,18 +17,18 @@ int column(const korva::db::Query &query, const char *name)
 ItemRowReader::ItemRowReader(const korva::db::Query &query, const QString &levelField)
     : m_query(query),
       m_level(query.fieldByName(levelField).index()),
-      m_id(column(query, "ID_FICHA_TECNICA_ITEM")),
-      m_parent(column(query, "ID_FICHA_TECNICA_ITEM_PAI")),
-      m_descricao(column(query, "DESCRICAO_ITEM")),
-      m_componente(column(query, "ID_FICHA_TECNICA_COMPONENTE")),
-      m_tipo(column(query, "TIPO")),
-      m_ficha(column(query, "ID_FICHA_TECNICA")),
-      m_quantidade(column(query, "QUANTIDADE")),
-      m_unidade(column(query, "CODIGO_UNIDADE_MEDIDA")),
-      m_consumoPrevisto(column(query, "DESC_CONSUMO_PREVISTO")),
-      m_consumoReal(column(query, "CONSUMO_REAL")),
-      m_descConsumoReal(column(query, "DESC_CONSUMO_REAL")),
-      m_cor(column(query, "DESCRICAO_COR"))
+      m_id(column(query, ItemFields::Id)),
+      m_parent(column(query, ItemFields::Parent)),
+      m_descricao(column(query, ItemFields::DescricaoItem)),
+      m_componente(column(query, ItemFields::Componente)),
+      m_tipo(column(query, ItemFields::Tipo)),
+      m_ficha(column(query, ItemFields::Sheet)),
+      m_quantidade(column(query, ItemFields::Quantidade)),
+      m_unidade(column(query, ItemFields::Unidade)),
+      m_consumoPrevisto(column(query, ItemFields::DescConsumoPrevisto)),
+      m_consumoReal(column(query, ItemFields::ConsumoReal)),
+      m_descConsumoReal(column(query, ItemFields::DescConsumoReal)),
+      m_cor(column(query, ItemFields::DescricaoCor))
 {
 }
 
