@@ -1,16 +1,12 @@
 #pragma once
 
 #include "ColumnTree.h"
+#include "ExplosionTarget.h"
 #include "TOption.h"
 
 namespace korva::sheets {
 
 using ItemNode = korva::ui::ColumnTree::Node;
-
-inline bool isComponent(const TOption &option)
-{
-    return option.Tipo == QLatin1String("C");
-}
 
 // The tree writes the text of a node made by makeNode from its record when the text
 // is first asked for.

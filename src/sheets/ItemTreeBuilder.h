@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ItemExplosion.h"
 #include "ItemNodes.h"
 #include "ItemTreeOutcome.h"
 
@@ -9,8 +10,6 @@ class Query;
 } // namespace korva::db
 
 namespace korva::sheets {
-
-class ComponentExpansion;
 
 // Fills the item tree of a sheet (a ColumnTree set up with setUpItemTree): the sheet's
 // own items from its item view, then every component expanded into the items of its
@@ -24,7 +23,7 @@ class ComponentExpansion;
 // Component sheets are read once per call.
 class ItemTreeBuilder {
 public:
-    static constexpr int DefaultMaxNodes = 200000;
+    static constexpr int DefaultMaxNodes = ItemExplosion::DefaultMaxNodes;
 
     ItemTreeBuilder(korva::ui::ColumnTree &tree, korva::db::Database &database);
 
@@ -49,9 +48,6 @@ public:
     [[nodiscard]] ItemTreeOutcome expandComponent(ItemNode *node);
 
 private:
-    int addChildlessComponents(ComponentExpansion &expansion) const;
-    int chainAbove(ComponentExpansion &expansion, const ItemNode *node) const;
-
     korva::ui::ColumnTree &m_tree;
     korva::db::Database &m_database;
     double m_idFichaTecnica = 0;

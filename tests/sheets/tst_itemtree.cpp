@@ -9,8 +9,10 @@
 #include "DatabaseFixture.h"
 #include "FaultPlan.h"
 #include "ItemNodeText.h"
+#include "ExplodedTree.h"
 #include "ItemNodes.h"
 #include "ItemTreeBuilder.h"
+#include "ItemTreeTarget.h"
 #include "ItemTreeData.h"
 #include "ItemTreeLayout.h"
 #include "ItemView.h"
@@ -276,6 +278,8 @@ private:
     korva::db::Database &db() { return m_fixture->db(); }
     ItemTreeOutcome build(double idFichaTecnica);
     void compareWithNaiveWalk(double idFichaTecnica, const ItemNode *node = nullptr);
+    // The plain exploded tree of the sheet against the builder's, record by record.
+    void compareWithExplodedTree(double idFichaTecnica, const ItemTreeOutcome &built);
     // The node of one of the built sheet's own items (never one inside a component).
     ItemNode *ownNode(double item) const;
 
@@ -339,6 +343,46 @@ void ItemTreeTest::compareWithNaiveWalk(double idFichaTecnica, const ItemNode *n
         node ? reference.textFrom(korva::sheets::optionOf(*m_tree, node).IdFichaTecnicaItem) : reference.text();
     const QString actual = reference.settled(korva::test::fullText(*m_tree, node));
     QVERIFY2(actual == expected, qPrintable(korva::test::firstDifference(actual, expected)));
+}
+
+namespace {
+
+// Depth and record of every node, in display order.
+using Records = std::vector<std::pair<int, TOption>>;
+
+void recordsOf(const korva::sheets::ExplosionTarget &tree, korva::sheets::ExplosionTarget::Node node, int depth,
+               Records &out)
+{
+    out.emplace_back(depth, tree.option(node));
+    for (int i = 0; i < tree.childCount(node); ++i)
+        recordsOf(tree, tree.child(node, i), depth + 1, out);
+}
+
+Records recordsOf(const korva::sheets::ExplosionTarget &tree)
+{
+    Records out;
+    for (int i = 0; i < tree.topLevelCount(); ++i)
+        recordsOf(tree, tree.topLevel(i), 0, out);
+    return out;
+}
+
+} // namespace
+
+void ItemTreeTest::compareWithExplodedTree(double idFichaTecnica, const ItemTreeOutcome &built)
+{
+    const korva::sheets::ExplodedTree plain =
+        korva::sheets::ExplodedTree::build(db(), idFichaTecnica, m_builder->maxNodes());
+    const Records expected = recordsOf(korva::sheets::ItemTreeTarget(*m_tree));
+    const Records actual = recordsOf(plain);
+    QCOMPARE(actual.size(), expected.size());
+    QCOMPARE(plain.nodeCount(), int(expected.size()));
+    for (size_t i = 0; i < actual.size(); ++i) {
+        QVERIFY2(actual[i].first == expected[i].first, qPrintable(QStringLiteral("depth of node %1").arg(i)));
+        QVERIFY2(actual[i].second == expected[i].second,
+                 qPrintable(QStringLiteral("node %1: %2").arg(i).arg(expected[i].second.descricao)));
+    }
+    QCOMPARE(plain.outcome().stopped, built.stopped);
+    QCOMPARE(plain.outcome().message, built.message);
 }
 
 void ItemTreeTest::layout()
@@ -482,6 +526,7 @@ void ItemTreeTest::treeShape()
     QVERIFY(!outcome.stopped);
     QCOMPARE(m_builder->idFichaTecnica(), sheet);
     compareWithNaiveWalk(sheet);
+    compareWithExplodedTree(sheet, outcome);
 }
 
 // Every cell and record field: consumption texts of a sub-item come from its own sheet's
@@ -614,6 +659,7 @@ void ItemTreeTest::sizeGuard()
     QCOMPARE(outcome.message, stopped ? limitMessage(QString::number(limit)) : QString());
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     QVERIFY(ownNode(12));
+    compareWithExplodedTree(1, outcome);
 
     m_builder->setMaxNodes(ItemTreeBuilder::DefaultMaxNodes);
     QVERIFY(!m_builder->GeraSubComponentes().stopped);
@@ -634,6 +680,7 @@ void ItemTreeTest::sizeGuardKeepsTheWalksOrder()
         const QString actual = reference.settled(korva::test::fullText(*m_tree));
         QVERIFY2(actual == expected,
                  qPrintable(QStringLiteral("limit %1, ").arg(limit) + korva::test::firstDifference(actual, expected)));
+        compareWithExplodedTree(1, outcome);
     }
 }
 
@@ -773,6 +820,7 @@ void ItemTreeTest::largeTreeEqualsNaiveWalk()
     QVERIFY(!outcome.stopped);
     QCOMPARE(m_tree->nodeCount(), 12431);
     compareWithNaiveWalk(1);
+    compareWithExplodedTree(1, outcome);
 }
 
 QTEST_MAIN(ItemTreeTest)

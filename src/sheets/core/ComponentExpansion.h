@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ComponentSheetRows.h"
-#include "ItemNodes.h"
+#include "ExplosionTarget.h"
 #include "ItemTreeOutcome.h"
 #include "SheetChains.h"
 
@@ -22,29 +22,31 @@ namespace korva::sheets {
 // read once; the size guard stops before an expansion would pass the limit.
 class ComponentExpansion {
 public:
-    ComponentExpansion(korva::ui::ColumnTree &tree, korva::db::Database &database, int maxNodes);
+    using Node = ExplosionTarget::Node;
+
+    ComponentExpansion(ExplosionTarget &tree, korva::db::Database &database, int maxNodes);
 
     SheetChains &chains() { return m_chains; }
     // The nodes in the tree now, when the caller knows; else they are counted when the
     // first expansion needs the number.
     void setNodeCount(int nodeCount) { m_nodeCount = nodeCount; }
     // A childless component node and the chain of sheets above it; in display order.
-    void add(ItemNode *component, int chain);
+    void add(Node component, int chain);
     ItemTreeOutcome run();
 
 private:
     struct Pending {
-        ItemNode *node = nullptr;
+        Node node = nullptr;
         int chain;
     };
     // False when the size guard stops the expansion.
     bool expand(const Pending &pending);
-    bool isCut(ItemNode *node, const TOption &option, int chain);
+    bool isCut(Node node, const TOption &option, int chain);
     bool hasRoomFor(std::size_t rows);
-    void addRows(ItemNode *component, const std::vector<ItemRow> &rows, int level);
-    void pushComponentsBelow(ItemNode *node, int chain);
+    void addRows(Node component, const std::vector<ItemRow> &rows, int level);
+    void pushComponentsBelow(Node node, int chain);
 
-    korva::ui::ColumnTree &m_tree;
+    ExplosionTarget &m_tree;
     ComponentSheetRows m_rows;
     SheetChains m_chains;
     std::vector<Pending> m_given;

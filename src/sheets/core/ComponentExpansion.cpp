@@ -16,12 +16,12 @@ QString limitMessage(int maxNodes)
 
 } // namespace
 
-ComponentExpansion::ComponentExpansion(korva::ui::ColumnTree &tree, korva::db::Database &database, int maxNodes)
+ComponentExpansion::ComponentExpansion(ExplosionTarget &tree, korva::db::Database &database, int maxNodes)
     : m_tree(tree), m_rows(database), m_maxNodes(maxNodes)
 {
 }
 
-void ComponentExpansion::add(ItemNode *component, int chain)
+void ComponentExpansion::add(Node component, int chain)
 {
     m_given.push_back({component, chain});
 }
@@ -46,7 +46,7 @@ ItemTreeOutcome ComponentExpansion::run()
 
 bool ComponentExpansion::expand(const Pending &pending)
 {
-    const TOption option = optionOf(m_tree, pending.node);
+    const TOption option = m_tree.option(pending.node);
     if (isCut(pending.node, option, pending.chain))
         return true;
     const std::vector<ItemRow> &rows = m_rows.rowsOf(option.IdFichaTecnicaComponente);
@@ -60,13 +60,13 @@ bool ComponentExpansion::expand(const Pending &pending)
 }
 
 // Marks or unmarks the node: a record may have changed since it was last expanded.
-bool ComponentExpansion::isCut(ItemNode *node, const TOption &option, int chain)
+bool ComponentExpansion::isCut(Node node, const TOption &option, int chain)
 {
     const bool cut = m_chains.contains(chain, option.IdFichaTecnicaComponente);
     if (cut != option.cicloCortado) {
         TOption marked = option;
         marked.cicloCortado = cut;
-        setOption(m_tree, node, marked);
+        m_tree.setOption(node, marked);
     }
     return cut;
 }
@@ -79,12 +79,12 @@ bool ComponentExpansion::hasRoomFor(std::size_t rows)
 }
 
 // The rows come parents first; a row without parent goes under the component node.
-void ComponentExpansion::addRows(ItemNode *component, const std::vector<ItemRow> &rows, int level)
+void ComponentExpansion::addRows(Node component, const std::vector<ItemRow> &rows, int level)
 {
-    QHash<double, ItemNode *> added;
+    QHash<double, Node> added;
     added.reserve(qsizetype(rows.size()));
     for (const ItemRow &row : rows) {
-        ItemNode *parent = component;
+        Node parent = component;
         if (row.hasParent) {
             parent = added.value(row.parent);
             if (!parent)
@@ -92,23 +92,23 @@ void ComponentExpansion::addRows(ItemNode *component, const std::vector<ItemRow>
         }
         TOption option = row.option;
         option.level += level;
-        added.insert(option.IdFichaTecnicaItem, addItemNode(m_tree, parent, option));
+        added.insert(option.IdFichaTecnicaItem, m_tree.addChild(parent, option));
         ++m_nodeCount;
     }
 }
 
 // The components just added under node, to be expanded next in display order.
-void ComponentExpansion::pushComponentsBelow(ItemNode *node, int chain)
+void ComponentExpansion::pushComponentsBelow(Node node, int chain)
 {
     std::vector<Pending> found;
-    std::vector<ItemNode *> walk(1, node);
+    std::vector<Node> walk(1, node);
     while (!walk.empty()) {
-        ItemNode *current = walk.back();
+        Node current = walk.back();
         walk.pop_back();
-        if (current != node && isComponent(optionOf(m_tree, current)))
+        if (current != node && isComponent(m_tree.option(current)))
             found.push_back({current, chain});
-        for (int i = current->childCount() - 1; i >= 0; --i)
-            walk.push_back(current->child(i));
+        for (int i = m_tree.childCount(current) - 1; i >= 0; --i)
+            walk.push_back(m_tree.child(current, i));
     }
     m_stack.insert(m_stack.end(), found.rbegin(), found.rend());
 }
