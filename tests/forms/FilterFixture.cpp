@@ -85,13 +85,6 @@ QString FilterFixture::tableRows()
                         QStringLiteral("CHAVE|ESPECIE"));
 }
 
-void activate(QDialog &dialog)
-{
-    QApplication::setActiveWindow(&dialog);
-    if (!QTest::qWaitForWindowActive(&dialog))
-        throw std::logic_error("the filter window did not become active");
-}
-
 void chooseItem(QWidget *comboBox, const QString &text)
 {
     auto *combo = qobject_cast<korva::ui::DbComboBox *>(comboBox);

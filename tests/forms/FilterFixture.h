@@ -2,6 +2,7 @@
 
 #include "Query.h"
 #include "SessionFixture.h"
+#include "UserInput.h"
 
 #include <QString>
 #include <QStringList>
@@ -44,9 +45,8 @@ public:
     QString tableRows();
 };
 
-// Makes the shown filter window the active one, so that the keys typed reach it;
-// throws std::logic_error when it does not become active.
-void activate(QDialog &dialog);
+// Makes a shown window the active one, so that the keys typed reach it.
+using userinput::activate;
 
 // A criterion as the user enters it: connector, field, operator, first and second value.
 using TypedCriterion = QStringList;

@@ -54,13 +54,6 @@ int SearchFixture::materialCount()
     return m_session.rows(QStringLiteral("SELECT count(*) n FROM korva_mat.material"), QStringLiteral("n")).toInt();
 }
 
-void SearchFixture::activate(QDialog &dialog)
-{
-    QApplication::setActiveWindow(&dialog);
-    if (!QTest::qWaitForWindowActive(&dialog))
-        throw std::runtime_error("the dialog did not become active");
-}
-
 QString SearchFixture::column(const korva::ui::DbGrid &grid, const QString &fieldName)
 {
     const int at = grid.tableModel().columnOfField(fieldName);

@@ -2,6 +2,7 @@
 
 #include "ScriptedUiServices.h"
 #include "SessionFixture.h"
+#include "UserInput.h"
 
 #include <QString>
 #include <QStringList>
@@ -41,8 +42,6 @@ public:
     void runNative(const QString &sql);
     int materialCount();
 
-    // Makes the dialog the active window, so that its keys reach it.
-    static void activate(QDialog &dialog);
     // The grid's cells of one column, as shown, joined by ";".
     static QString column(const korva::ui::DbGrid &grid, const QString &fieldName);
     // Types text key by key; letters beyond ASCII go as the key of their upper case

@@ -35,7 +35,7 @@ protected:
     void runModalOf(std::function<void(Dialog &)> action)
     {
         m_fixture->ui().modal().runModal([action](QDialog &shown) {
-            SearchFixture::activate(shown);
+            userinput::activate(shown);
             action(static_cast<Dialog &>(shown));
         });
     }

@@ -8,6 +8,7 @@
 #include "ScriptedModalService.h"
 #include "ScriptedUiServices.h"
 #include "SessionFixture.h"
+#include "UserInput.h"
 
 #include <QAction>
 #include <QApplication>
@@ -122,12 +123,7 @@ void doubleClickCell(TF_PesquisaGlobal5Report &d, const QString &code, int colum
     QTest::mouseDClick(d.cxGrid1->viewport(), Qt::LeftButton, {}, at);
 }
 
-void activate(QDialog &dialog)
-{
-    QApplication::setActiveWindow(&dialog);
-    if (!QTest::qWaitForWindowActive(&dialog))
-        throw std::logic_error("the dialog did not become active");
-}
+using userinput::activate;
 
 QString visibleColumns(const TF_PesquisaGlobal5Report &d)
 {
