@@ -64,7 +64,15 @@ void runScenarios(const BenchOptions &options, QTextStream &out, BenchReport &re
     out << "ratios on the " << (clock == Clock::Cpu ? "CPU time of this thread" : "wall clock")
         << "; the other clock in parentheses\n";
     BenchContext context{options, database, *baseline, report};
-    for (const auto &scenario : ScenarioList::all()) {
+    const auto scenarios = ScenarioList::all();
+    for (const auto &scenario : scenarios) {
+        try {
+            scenario->prepare(context);
+        } catch (const std::exception &error) {
+            report.failure(scenario->name(), QStringLiteral("its rows could not be written: ") + QString::fromUtf8(error.what()));
+        }
+    }
+    for (const auto &scenario : scenarios) {
         if (!options.runs(scenario->name()))
             continue;
         try {
