@@ -1,3 +1,4 @@
+#include "Database.h"
 #include "Query.h"
 #include "RowStore.h"
 #include "RowValues.h"
@@ -24,6 +25,7 @@ private slots:
     void storeSharesRepeatsAndKeepsTheRest();
     void storeRowsStartNullAndCopyOut();
     void slabsGoBackToThePoolUpToItsLimit();
+    void aSessionKeepsTheMemoryOfALargeList();
 };
 
 void RowValuesTest::valuesComeBackAsSet_data()
@@ -219,6 +221,31 @@ void RowValuesTest::slabsGoBackToThePoolUpToItsLimit()
     QCOMPARE(pool->keptBytes(), size_t(0));
     RowStore alone(2); // no pool: its own memory, freed with it
     QCOMPARE(fill(alone, 100, "sem ").back()->values.value(1), QVariant(qlonglong(99)));
+}
+
+// A list of a million rows held about 250 MiB; its session kept 32 MiB of it when it
+// closed, so opening it again had the system fault in and zero the rest.
+void RowValuesTest::aSessionKeepsTheMemoryOfALargeList()
+{
+    Database session;
+    const std::shared_ptr<SlabPool> &pool = session.rowMemory();
+    constexpr int rows = 600000; // about 60 MiB of rows and texts
+    {
+        RowStore store(2, pool);
+        fill(store, rows, "lista ");
+    }
+    const size_t kept = pool->keptBytes();
+    QVERIFY2(kept > 32 * 1024 * 1024, qPrintable(QStringLiteral("%1 MiB kept").arg(kept >> 20)));
+    {
+        // Opened again, the same rows take every kept block and no more.
+        RowStore store(2, pool);
+        auto filled = fill(store, rows, "lista ");
+        QCOMPARE(pool->keptBytes(), size_t(0));
+        filled.clear();
+    }
+    QCOMPARE(pool->keptBytes(), kept);
+    session.releaseRowMemory();
+    QCOMPARE(pool->keptBytes(), size_t(0));
 }
 
 QTEST_GUILESS_MAIN(RowValuesTest)
