@@ -25,7 +25,8 @@ private slots:
     void storeSharesRepeatsAndKeepsTheRest();
     void storeRowsStartNullAndCopyOut();
     void slabsGoBackToThePoolUpToItsLimit();
-    void aSessionKeepsTheMemoryOfALargeList();
+    void aSessionKeepsTheMemoryOfAList_data();
+    void aSessionKeepsTheMemoryOfAList();
 };
 
 void RowValuesTest::valuesComeBackAsSet_data()
@@ -223,24 +224,36 @@ void RowValuesTest::slabsGoBackToThePoolUpToItsLimit()
     QCOMPARE(fill(alone, 100, "sem ").back()->values.value(1), QVariant(qlonglong(99)));
 }
 
-// A list of a million rows held about 250 MiB; its session kept 32 MiB of it when it
-// closed, so opening it again had the system fault in and zero the rest.
-void RowValuesTest::aSessionKeepsTheMemoryOfALargeList()
+void RowValuesTest::aSessionKeepsTheMemoryOfAList_data()
 {
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("moreThanMiB");
+    // A list of a million rows held about 250 MiB; its session kept 32 MiB of it when it
+    // closed, so opening it again had the system fault in and zero the rest.
+    QTest::newRow("large, beyond 32 MiB") << 600000 << 32;
+    // A list of ten thousand rows fits in the slabs a store starts with, smaller than the
+    // ones the pool kept: none was kept, and each opening had them faulted in again.
+    QTest::newRow("small, in the first slabs alone") << 10000 << 0;
+}
+
+void RowValuesTest::aSessionKeepsTheMemoryOfAList()
+{
+    QFETCH(int, rows);
+    QFETCH(int, moreThanMiB);
     Database session;
     const std::shared_ptr<SlabPool> &pool = session.rowMemory();
-    constexpr int rows = 600000; // about 60 MiB of rows and texts
     {
         RowStore store(2, pool);
         fill(store, rows, "lista ");
     }
     const size_t kept = pool->keptBytes();
-    QVERIFY2(kept > 32 * 1024 * 1024, qPrintable(QStringLiteral("%1 MiB kept").arg(kept >> 20)));
+    QVERIFY2(kept > size_t(moreThanMiB) * 1024 * 1024, qPrintable(QStringLiteral("%1 KiB kept").arg(kept >> 10)));
     {
         // Opened again, the same rows take every kept block and no more.
         RowStore store(2, pool);
         auto filled = fill(store, rows, "lista ");
         QCOMPARE(pool->keptBytes(), size_t(0));
+        QCOMPARE(filled.back()->values.value(1), QVariant(qlonglong(rows - 1)));
         filled.clear();
     }
     QCOMPARE(pool->keptBytes(), kept);
