@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+#include <algorithm>
 #include <memory>
 
 namespace korva::bench {
@@ -100,9 +101,10 @@ double listing(BenchContext &c, BatchWindow &window, const QString &plain, int s
     return c.report.timing(QStringLiteral("Localizar: Q_Fichas and its grid"), listed, bound);
 }
 
+// A tenth of the data set's sheets at most: the list scenarios read these too.
 int batchSheets(const BenchOptions &options)
 {
-    return options.quick ? 500 : 10000;
+    return options.quick ? 500 : std::clamp(options.sheets / 10, 500, 10000);
 }
 
 // One replacement each way: the window's from origin to destination, the plain one back.
