@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+#include <algorithm>
 #include <memory>
 
 namespace korva::bench {
@@ -98,6 +99,12 @@ double listing(BenchContext &c, BatchWindow &window, const QString &plain, int s
     }
     c.report.bound(c.baseline.apiName() + QStringLiteral(", the same rows"), bound);
     return c.report.timing(QStringLiteral("Localizar: Q_Fichas and its grid"), listed, bound);
+}
+
+// A tenth of the data set's sheets at most: the list scenarios read these too.
+int batchSheets(const BenchOptions &options)
+{
+    return options.quick ? 500 : std::clamp(options.sheets / 10, 500, 10000);
 }
 
 // One replacement each way: the window's from origin to destination, the plain one back.
@@ -217,11 +224,16 @@ double replacement(BenchContext &c, BatchWindow &window, const BatchSheetsData &
 
 } // namespace
 
+void BatchReplaceScenario::prepare(BenchContext &c)
+{
+    const BatchSheetsData data(c.database.db(), batchSheets(c.options));
+}
+
 void BatchReplaceScenario::run(BenchContext &c)
 {
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         throw BenchError(QStringLiteral("the batch replacement scenario needs a QApplication (its window)"));
-    const int sheets = c.options.quick ? 500 : 10000;
+    const int sheets = batchSheets(c.options);
     const BatchSheetsData data(c.database.db(), sheets);
     ModuleSessionScope session(c.database.db());
     BatchWindow window(session, data.origin(), data.destination());

@@ -14,6 +14,7 @@ namespace korva::bench {
 class BatchReplaceScenario : public Scenario {
 public:
     QString name() const override { return QStringLiteral("batch-replace"); }
+    void prepare(BenchContext &context) override;
     void run(BenchContext &context) override;
 };
 

@@ -8,8 +8,8 @@ class Database;
 
 namespace korva::bench {
 
-// Sheets for the batch replacement window, written beside the data set and removed
-// again when it ends: two new materials (the origin and the destination of a
+// Sheets for the batch replacement window, written beside the data set once
+// (SheetRows): two new materials (the origin and the destination of a
 // replacement) and `sheets` product sheets of three items each, one of them the
 // origin material, the other two materials of the data set.
 class BatchSheetsData {

@@ -2,6 +2,7 @@
 
 #include "BenchError.h"
 #include "BenchOptions.h"
+#include "BenchRecord.h"
 #include "Database.h"
 #include "DatabaseError.h"
 #include "DemoLoad.h"
@@ -68,6 +69,7 @@ void BenchDatabase::openSqlite(const BenchOptions &options, QTextStream &log)
         break;
     }
     attachSqlite(path);
+    recordDataSet(options.sheets);
     m_description = QStringLiteral("SQLite %1, %2 sheets (seed %3)").arg(path).arg(options.sheets).arg(options.seed);
 }
 
@@ -104,6 +106,7 @@ void BenchDatabase::openPostgres(const BenchOptions &options, QTextStream &log)
                              .arg(options.sheets));
     if (sheets <= 0) {
         createDemoDatabase(*m_db, options.sheets, options.seed, log);
+        recordDataSet(options.sheets);
     } else {
         log << "reusing the PostgreSQL database's " << sheets << " sheets (its seed cannot be checked)" << Qt::endl;
     }
@@ -112,8 +115,18 @@ void BenchDatabase::openPostgres(const BenchOptions &options, QTextStream &log)
 
 int BenchDatabase::sheetCount()
 {
+    // The sheets the scenarios wrote beside the demo data do not count.
+    if (const auto record = BenchRecord::find(*m_db, BenchRecord::dataSetName()))
+        return record->value(QStringLiteral("sheets")).toInt();
     auto cursor = m_db->openQuery(QStringLiteral("select count(*) n from korva_pcp.ficha_tecnica"));
     return cursor->next() ? cursor->value(0).toInt() : 0;
+}
+
+void BenchDatabase::recordDataSet(int sheets)
+{
+    // A data set made before the record was kept gets it before any scenario writes.
+    if (!BenchRecord::find(*m_db, BenchRecord::dataSetName()))
+        BenchRecord::put(*m_db, BenchRecord::dataSetName(), {{QStringLiteral("sheets"), sheets}});
 }
 
 } // namespace korva::bench

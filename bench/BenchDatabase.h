@@ -38,6 +38,7 @@ private:
     void openPostgres(const BenchOptions &options, QTextStream &log);
     void attachSqlite(const QString &path);
     int sheetCount();
+    void recordDataSet(int sheets);
 
     std::unique_ptr<QTemporaryDir> m_temporary;
     QString m_connectionName;

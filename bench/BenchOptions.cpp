@@ -5,6 +5,7 @@
 #include "ScenarioList.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 
 namespace korva::bench {
 
@@ -35,13 +36,23 @@ struct OptionSet {
                                 QStringLiteral("Run only this scenario (repeatable): %1.")
                                     .arg(ScenarioList::names().join(QStringLiteral(", "))),
                                 QStringLiteral("name")};
+    QCommandLineOption sizes{QStringLiteral("sizes"),
+                             QStringLiteral("A series: the same scenarios on data sets of these sizes, comma-separated "
+                                            "(e.g. 10000,100000,1000000), each in its own SQLite file in --data-dir, "
+                                            "then their goals side by side. Runs %1 unless --scenario names others.")
+                                 .arg(BenchOptions::sizeScenarios().join(QStringLiteral(", "))),
+                             QStringLiteral("list")};
+    QCommandLineOption dataDir{QStringLiteral("data-dir"),
+                               QStringLiteral("Folder of the series' files korva-<sheets>.sqlite, generated once and "
+                                              "reused (default: the system's temporary folder)."),
+                               QStringLiteral("folder")};
     QCommandLineOption help{QStringList{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help.")};
 
     void addTo(QCommandLineParser &parser) const
     {
         parser.setApplicationDescription(
             QStringLiteral("Measures the data layer beside its lower bound, in one process and one run."));
-        parser.addOptions({quick, check, goalScale, database, sheets, repetitions, seed, scenario, help});
+        parser.addOptions({quick, check, goalScale, database, sheets, repetitions, seed, scenario, sizes, dataDir, help});
     }
 };
 
@@ -54,7 +65,47 @@ int positive(const QString &text, const QString &option, int minimum)
     return value;
 }
 
+QList<int> sizeList(const QString &text)
+{
+    QList<int> sizes;
+    for (const QString &part : text.split(u','))
+        sizes << positive(part.trimmed(), QStringLiteral("sizes"), 1);
+    return sizes;
+}
+
+void parseSeries(const QCommandLineParser &parser, const OptionSet &set, BenchOptions &options)
+{
+    if (!parser.isSet(set.sizes)) {
+        if (parser.isSet(set.dataDir))
+            throw BenchError(QStringLiteral("--data-dir is for a series of --sizes"));
+        return;
+    }
+    if (parser.isSet(set.database) || parser.isSet(set.sheets))
+        throw BenchError(QStringLiteral("--sizes makes its own SQLite files: leave out --database and --sheets"));
+    options.sizes = sizeList(parser.value(set.sizes));
+    options.dataDir = parser.isSet(set.dataDir) ? parser.value(set.dataDir) : QDir::tempPath();
+    if (options.dataDir.isEmpty())
+        throw BenchError(QStringLiteral("--data-dir needs a folder"));
+}
+
 } // namespace
+
+QStringList BenchOptions::sizeScenarios()
+{
+    return {QStringLiteral("list-open"), QStringLiteral("sheet-list"), QStringLiteral("sheet-marks"),
+            QStringLiteral("item-tree")};
+}
+
+BenchOptions BenchOptions::forSize(int count) const
+{
+    BenchOptions one = *this;
+    one.sizes.clear();
+    one.sheets = count;
+    one.database = QStringLiteral("sqlite:") + QDir(dataDir).filePath(QStringLiteral("korva-%1.sqlite").arg(count));
+    if (scenarios.isEmpty())
+        one.scenarios = sizeScenarios();
+    return one;
+}
 
 BenchOptions BenchOptions::parse(const QStringList &arguments)
 {
@@ -93,6 +144,7 @@ BenchOptions BenchOptions::parse(const QStringList &arguments)
             throw BenchError(QStringLiteral("--seed needs a whole number, not '%1'").arg(parser.value(set.seed)));
     }
     options.scenarios = parser.values(set.scenario);
+    parseSeries(parser, set, options);
     return options;
 }
 

@@ -51,6 +51,7 @@ double BenchReport::timing(const QString &label, const Samples &samples, const S
 void BenchReport::goal(const QString &what, double value, double limit, const QString &valueText)
 {
     if (!m_judge) {
+        m_goals.push_back({m_section, what, valueText, false, true});
         m_out << "   goal " << what << ": " << valueText << " (quick run: not judged)\n";
         m_out.flush();
         return;
@@ -59,7 +60,7 @@ void BenchReport::goal(const QString &what, double value, double limit, const QS
     const bool met = value <= scaled;
     const QString scaling = m_goalScale == 1 ? QString()
                                              : QStringLiteral(" [limit scaled by %1: %2]").arg(m_goalScale).arg(scaled);
-    m_goals.push_back({what + scaling, valueText, met});
+    m_goals.push_back({m_section, what + scaling, valueText, true, met});
     m_out << "   goal " << what << scaling << ": " << valueText << (met ? "  met" : "  MISSED") << '\n';
     m_out.flush();
 }
@@ -77,7 +78,8 @@ void BenchReport::summary()
     if (!m_judge)
         m_out << "   quick run: the figures above are not judged\n";
     for (const Goal &g : m_goals)
-        m_out << "   " << (g.met ? "met     " : "MISSED  ") << g.what << ": " << g.valueText << '\n';
+        if (g.judged)
+            m_out << "   " << (g.met ? "met     " : "MISSED  ") << g.name() << ": " << g.valueText << '\n';
     for (const QString &f : m_failures)
         m_out << "   FAILED  " << f << '\n';
     m_out.flush();
@@ -87,9 +89,31 @@ QStringList BenchReport::missedGoals() const
 {
     QStringList missed;
     for (const Goal &g : m_goals)
-        if (!g.met)
-            missed << g.what + QStringLiteral(": ") + g.valueText;
+        if (g.judged && !g.met)
+            missed << g.name() + QStringLiteral(": ") + g.valueText;
     return missed;
+}
+
+void BenchReport::sectionTable()
+{
+    QStringList sections;
+    QStringList goals;
+    for (const Goal &g : m_goals) {
+        if (!sections.contains(g.section))
+            sections << g.section;
+        if (!goals.contains(g.what))
+            goals << g.what;
+    }
+    m_out << "\n== goals by data set\n";
+    for (const QString &what : goals) {
+        m_out << "   " << what << '\n';
+        for (const QString &section : sections)
+            for (const Goal &g : m_goals)
+                if (g.what == what && g.section == section)
+                    m_out << "      " << section.leftJustified(16) << ' ' << g.valueText
+                          << (!g.judged ? "" : g.met ? "  met" : "  MISSED") << '\n';
+    }
+    m_out.flush();
 }
 
 QString BenchReport::duration(double seconds)

@@ -32,11 +32,15 @@ public:
     void bound(const QString &label, const Samples &samples);
     // A measured side; returns its median divided by the bound's.
     double timing(const QString &label, const Samples &samples, const Samples &bound);
+    // The data set the goals that follow belong to, in a series of sizes ("" alone).
+    void setSection(const QString &section) { m_section = section; }
     // A goal: value <= limit (times the goal scale), unless goals are not judged.
     void goal(const QString &what, double value, double limit, const QString &valueText);
     // A scenario that could not run to its end.
     void failure(const QString &scenario, const QString &message);
     void summary();
+    // Every goal's figure, one line per goal and one column per section.
+    void sectionTable();
     bool failed() const { return !m_failures.empty(); }
     // Each goal missed, as "what: value".
     QStringList missedGoals() const;
@@ -47,9 +51,12 @@ public:
 
 private:
     struct Goal {
+        QString section;
         QString what;
         QString valueText;
+        bool judged;
         bool met;
+        QString name() const { return section.isEmpty() ? what : QStringLiteral("[%1] %2").arg(section, what); }
     };
     QString figures(const Samples &samples) const;
 
@@ -57,6 +64,7 @@ private:
     bool m_judge;
     double m_goalScale;
     Clock m_clock;
+    QString m_section;
     std::vector<Goal> m_goals;
     std::vector<QString> m_failures;
 };

@@ -9,11 +9,15 @@
 
 namespace korva::bench {
 
-DeepTreeData::DeepTreeData(korva::db::Database &db, int nodes) : m_rows(db)
+DeepTreeData::DeepTreeData(korva::db::Database &db, int nodes)
+    : m_rows(db, QStringLiteral("deep tree of %1 nodes").arg(nodes))
 {
     if (nodes <= 0 || nodes % nodesPerUse != 0)
         throw BenchError(QStringLiteral("deep tree: nodes come in uses of %1").arg(nodesPerUse));
-    write(nodes / nodesPerUse);
+    if (!m_rows.stored())
+        write(nodes / nodesPerUse);
+    m_product = m_rows.stored()->value(QStringLiteral("product")).toDouble();
+    m_someMaterial = m_rows.stored()->value(QStringLiteral("someMaterial")).toDouble();
 }
 
 void DeepTreeData::write(int uses)
@@ -21,7 +25,6 @@ void DeepTreeData::write(int uses)
     const QList<QVariant> codes = m_rows.existingMaterials(20);
     int next = 0;
     const auto material = [&] { return codes[next++ % codes.size()]; };
-    m_someMaterial = codes.last().toDouble();
 
     const double sheet4 = m_rows.sheet(QStringLiteral("C"), QStringLiteral("Dobradiça montada"));
     const double fixacao = m_rows.group(sheet4, QStringLiteral("Fixação"), 1);
@@ -44,10 +47,10 @@ void DeepTreeData::write(int uses)
         below = sheet;
     }
 
-    m_product = m_rows.sheet(QStringLiteral("P"), QStringLiteral("Cozinha planejada completa"), QStringLiteral("PC"));
+    const double product = m_rows.sheet(QStringLiteral("P"), QStringLiteral("Cozinha planejada completa"), QStringLiteral("PC"));
     for (int use = 1; use <= uses; ++use)
-        m_rows.component(m_product, below, use);
-    m_rows.write();
+        m_rows.component(product, below, use);
+    m_rows.write({{QStringLiteral("product"), product}, {QStringLiteral("someMaterial"), codes.last().toDouble()}});
 }
 
 } // namespace korva::bench

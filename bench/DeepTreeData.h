@@ -9,7 +9,7 @@ class Database;
 namespace korva::bench {
 
 // A product sheet whose item tree explodes through four levels of components, written
-// beside the data set and removed again when it ends. The product holds nodes / 2000
+// beside the data set once (SheetRows); items added to it go again when it ends. The product holds nodes / 2000
 // uses of component sheet 1; sheet 1 holds five uses of sheet 2 and four materials,
 // sheet 2 five uses of sheet 3 and three materials, sheet 3 five uses of sheet 4 and
 // three materials, and sheet 4 thirteen materials, four of them in a group. So a use
@@ -17,6 +17,8 @@ namespace korva::bench {
 class DeepTreeData {
 public:
     static constexpr int nodesPerUse = 2000;
+    // The nodes of the tree the item scenarios work on.
+    static int nodesFor(bool quick) { return quick ? 2000 : 10000; }
 
     // Throws BenchError or DatabaseError when the rows cannot be written.
     DeepTreeData(korva::db::Database &db, int nodes);

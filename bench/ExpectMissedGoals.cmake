@@ -12,12 +12,12 @@ message("${output}${errors}")
 if(NOT status STREQUAL "1")
   message(FATAL_ERROR "korva-bench --check ended with status '${status}', not 1")
 endif()
-# Every timed goal: one per scenario, two for the PDF, the marks and the batch
-# replacement ones. The memory goal is left out: a query that reuses memory already
-# resident can measure next to nothing.
-foreach(goal "list open" "cached translation" "apply updates" "search" "check listing to PDF" "sheet report to PDF"
-               "item tree" "item add" "batch listing" "batch replace"
-               "sheet list open" "mark all" "invert marks" "sheet editor")
+# Every timed goal: one per scenario, two for the PDF, the translation (same text and
+# fresh copy), the marks and the batch replacement ones. The memory goal is left out:
+# a query that reuses memory already resident can measure next to nothing.
+foreach(goal "list open" "cached translation of the same text" "cached translation of a fresh equal copy"
+               "apply updates" "search" "check listing to PDF" "sheet report to PDF"
+               "item tree" "item add" "batch listing" "batch replace" "sheet list open" "mark all" "invert marks" "sheet editor")
   string(FIND "${output}" "missed: ${goal} " at)
   if(at EQUAL -1)
     message(FATAL_ERROR "korva-bench --check did not name the missed goal '${goal}'")

@@ -118,7 +118,7 @@ void ItemAddScenario::run(BenchContext &c)
 {
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         throw BenchError(QStringLiteral("the item add scenario needs a QApplication (its windows)"));
-    const int nodes = c.options.quick ? 2000 : 10000;
+    const int nodes = DeepTreeData::nodesFor(c.options.quick);
     const DeepTreeData data(c.database.db(), nodes);
     SheetListWorld world(c.database.db());
     c.report.title(QStringLiteral("item add: a material added to the top of a tree of %1 nodes, %2 runs of each side")

@@ -44,11 +44,16 @@ void checkTree(const korva::ui::ColumnTree &tree, const RowTotals &plain, int ex
 
 } // namespace
 
+void ItemTreeScenario::prepare(BenchContext &c)
+{
+    const DeepTreeData data(c.database.db(), DeepTreeData::nodesFor(c.options.quick));
+}
+
 void ItemTreeScenario::run(BenchContext &c)
 {
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         throw BenchError(QStringLiteral("the item tree scenario needs a QApplication (its windows)"));
-    const int nodes = c.options.quick ? 2000 : 10000;
+    const int nodes = DeepTreeData::nodesFor(c.options.quick);
     const DeepTreeData data(c.database.db(), nodes);
     SheetListWorld world(c.database.db());
     const QString plain = PlainSheetSql::explodedItems(c.database.dialect(), data.product());

@@ -11,6 +11,7 @@ namespace korva::bench {
 class ItemTreeScenario : public Scenario {
 public:
     QString name() const override { return QStringLiteral("item-tree"); }
+    void prepare(BenchContext &context) override;
     void run(BenchContext &context) override;
 };
 

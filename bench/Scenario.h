@@ -23,6 +23,10 @@ class Scenario {
 public:
     virtual ~Scenario() = default;
     virtual QString name() const = 0; // as --scenario takes it
+    // Writes the rows the scenario works on beside the data set when they are not there
+    // yet. Every scenario prepares before any runs, whichever run: so every run, on a
+    // fresh data set or on one used before, starts from the same data.
+    virtual void prepare(BenchContext &) {}
     // Prints its figures through the context's report; throws when it cannot finish.
     virtual void run(BenchContext &context) = 0;
 };

@@ -32,9 +32,16 @@ namespace {
 
 constexpr int itemsPerGroup = 100; // the group and its materials
 
-// A sheet of `items` items: groups, each holding 99 materials.
+int editorItems(const BenchOptions &options)
+{
+    return options.quick ? 200 : 2000;
+}
+
+// A sheet of `items` items: groups, each holding 99 materials; written once.
 double writeSheet(SheetRows &rows, int items)
 {
+    if (rows.stored())
+        return rows.stored()->value(QStringLiteral("sheet")).toDouble();
     const QList<QVariant> codes = rows.existingMaterials(itemsPerGroup - 1);
     const double sheet = rows.sheet(QStringLiteral("P"), QStringLiteral("Estante modular de %1 itens").arg(items),
                                     QStringLiteral("PC"));
@@ -43,7 +50,7 @@ double writeSheet(SheetRows &rows, int items)
         for (int m = 1; m < itemsPerGroup; ++m)
             rows.material(sheet, codes[(m - 1) % codes.size()], m, group);
     }
-    rows.write();
+    rows.write({{QStringLiteral("sheet"), sheet}});
     return sheet;
 }
 
@@ -128,13 +135,20 @@ void expectItems(const EditorRun &run, int items)
 
 } // namespace
 
+void SheetEditorScenario::prepare(BenchContext &c)
+{
+    const int items = editorItems(c.options);
+    SheetRows rows(c.database.db(), QStringLiteral("sheet editor of %1 items").arg(items));
+    writeSheet(rows, items);
+}
+
 void SheetEditorScenario::run(BenchContext &c)
 {
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         throw BenchError(QStringLiteral("the sheet editor scenario needs a QApplication (its windows)"));
     korva::db::Database &db = c.database.db();
-    const int items = c.options.quick ? 200 : 2000;
-    SheetRows rows(db);
+    const int items = editorItems(c.options);
+    SheetRows rows(db, QStringLiteral("sheet editor of %1 items").arg(items));
     const double sheet = writeSheet(rows, items);
 
     ModuleSessionScope module(db);

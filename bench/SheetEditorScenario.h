@@ -10,6 +10,7 @@ namespace korva::bench {
 class SheetEditorScenario : public Scenario {
 public:
     QString name() const override { return QStringLiteral("sheet-editor"); }
+    void prepare(BenchContext &context) override;
     void run(BenchContext &context) override;
 };
 

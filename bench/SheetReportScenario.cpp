@@ -31,6 +31,16 @@ namespace {
 
 constexpr int linesPerSheet = 200;
 
+int reportSheets(const BenchOptions &options)
+{
+    return options.quick ? 10 : 100;
+}
+
+int bigSheetNodes(const BenchOptions &options)
+{
+    return options.quick ? 2000 : 10000;
+}
+
 // The sheet list, with the report's sheets on it.
 class ModuleWorld {
 public:
@@ -101,12 +111,17 @@ void goal(BenchContext &c, const QString &what, double ratio)
 
 } // namespace
 
+void SheetReportScenario::prepare(BenchContext &c)
+{
+    const SheetReportData data(c.database.db(), reportSheets(c.options), linesPerSheet, bigSheetNodes(c.options));
+}
+
 void SheetReportScenario::run(BenchContext &c)
 {
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         throw BenchError(QStringLiteral("the sheet report scenario needs a QApplication (its windows)"));
-    const int sheets = c.options.quick ? 10 : 100;
-    const int bigNodes = c.options.quick ? 2000 : 10000;
+    const int sheets = reportSheets(c.options);
+    const int bigNodes = bigSheetNodes(c.options);
     QTemporaryDir dir;
     if (!dir.isValid())
         throw BenchError(QStringLiteral("no temporary folder for the PDF files"));

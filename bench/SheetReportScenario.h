@@ -11,6 +11,7 @@ namespace korva::bench {
 class SheetReportScenario : public Scenario {
 public:
     QString name() const override { return QStringLiteral("sheet-report"); }
+    void prepare(BenchContext &context) override;
     void run(BenchContext &context) override;
 };
 

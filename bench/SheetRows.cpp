@@ -1,6 +1,7 @@
 #include "SheetRows.h"
 
 #include "BenchError.h"
+#include "BenchRecord.h"
 
 #include "Database.h"
 #include "InsertRows.h"
@@ -29,20 +30,43 @@ const QStringList materialColumns{QStringLiteral("CODIGO_MATERIAL"), QStringLite
 
 } // namespace
 
-SheetRows::SheetRows(korva::db::Database &db)
+SheetRows::SheetRows(korva::db::Database &db, const QString &name)
     : m_db(db)
+    , m_name(name)
+    , m_stored(BenchRecord::find(db, name))
     , m_sheetKeys(db, QStringLiteral("korva_pcp.sq_ficha_tecnica"))
     , m_itemKeys(db, QStringLiteral("korva_pcp.sq_ficha_tecnica_item"))
 {
+    if (m_stored) {
+        m_firstSheet = m_stored->value(QStringLiteral("firstSheet")).toDouble();
+        m_lastSheet = m_stored->value(QStringLiteral("lastSheet")).toDouble();
+        m_lastItem = m_stored->value(QStringLiteral("lastItem")).toDouble();
+    }
 }
 
 SheetRows::~SheetRows()
 {
     try {
-        remove();
+        removeAdded();
     } catch (const std::exception &) {
-        // Rows left behind do no harm: later runs take keys past them.
+        // The next run over these rows removes them.
     }
+}
+
+QJsonArray SheetRows::array(const QList<double> &keys)
+{
+    QJsonArray result;
+    for (const double key : keys)
+        result.append(key);
+    return result;
+}
+
+QList<double> SheetRows::list(const QJsonValue &array)
+{
+    QList<double> result;
+    for (const QJsonValue &key : array.toArray())
+        result << key.toDouble();
+    return result;
 }
 
 double SheetRows::highest(korva::db::Database &db, const QString &sql)
@@ -74,11 +98,8 @@ double SheetRows::sheet(const QString &tipo, const QString &descricao, const QSt
 
 double SheetRows::newMaterial(const QString &nome, const QString &unidade)
 {
-    if (m_nextMaterial == 0) {
-        m_firstMaterial =
-            highest(m_db, QStringLiteral("select max(codigo_material) from korva_mat.material")) + 1000;
-        m_nextMaterial = m_firstMaterial;
-    }
+    if (m_nextMaterial == 0)
+        m_nextMaterial = highest(m_db, QStringLiteral("select max(codigo_material) from korva_mat.material")) + 1000;
     const double code = m_nextMaterial++;
     m_materials.push_back({code, nome, unidade});
     return code;
@@ -103,13 +124,17 @@ double SheetRows::addItem(double sheet, const QString &tipo, const QVariant &mat
                           const QVariant &descricao, double quantity, int sequence, const QVariant &parent)
 {
     const double id = double(m_itemKeys.next());
+    m_lastItem = id;
     m_items.push_back({id, sheet, tipo, material, component, quantity, QStringLiteral("F"), quantity * 1.1,
                        QStringLiteral("F"), QStringLiteral("UN"), sequence, descricao, parent});
     return id;
 }
 
-void SheetRows::write()
+void SheetRows::write(QJsonObject keys)
 {
+    keys.insert(QStringLiteral("firstSheet"), m_firstSheet);
+    keys.insert(QStringLiteral("lastSheet"), m_lastSheet);
+    keys.insert(QStringLiteral("lastItem"), m_lastItem);
     const bool own = !m_db.inTransaction();
     if (own)
         m_db.startTransaction();
@@ -119,6 +144,7 @@ void SheetRows::write()
         korva::db::insertRows(m_db, QStringLiteral("korva_pcp.ficha_tecnica_item"), itemColumns, m_items);
         m_sheetKeys.finish();
         m_itemKeys.finish();
+        BenchRecord::put(m_db, m_name, keys);
         if (own)
             m_db.commit();
     } catch (...) {
@@ -129,22 +155,18 @@ void SheetRows::write()
     m_materials.clear();
     m_sheets.clear();
     m_items.clear();
+    m_stored = keys;
 }
 
-void SheetRows::remove()
+void SheetRows::removeAdded()
 {
-    if (m_firstSheet != 0) {
-        const korva::db::Params range{{QStringLiteral("de"), m_firstSheet}, {QStringLiteral("ate"), m_lastSheet}};
-        for (const char *sql : {"delete from korva_ven.produto where id_ficha_tecnica between :de and :ate",
-                                "delete from korva_pcp.ficha_tecnica_item where id_ficha_tecnica between :de and :ate",
-                                "delete from korva_pcp.ficha_tecnica where id_ficha_tecnica between :de and :ate"})
-            m_db.execSql(QString::fromLatin1(sql), range);
-    }
-    if (m_nextMaterial != 0)
-        m_db.execSql(QStringLiteral("delete from korva_mat.material where codigo_material between :de and :ate"),
-                     {{QStringLiteral("de"), m_firstMaterial}, {QStringLiteral("ate"), m_nextMaterial - 1}});
-    m_firstSheet = m_lastSheet = 0;
-    m_firstMaterial = m_nextMaterial = 0;
+    if (!m_stored)
+        return;
+    m_db.execSql(QStringLiteral("delete from korva_pcp.ficha_tecnica_item where id_ficha_tecnica between :de and :ate "
+                                "and id_ficha_tecnica_item > :ultimo"),
+                 {{QStringLiteral("de"), m_firstSheet},
+                  {QStringLiteral("ate"), m_lastSheet},
+                  {QStringLiteral("ultimo"), m_lastItem}});
 }
 
 } // namespace korva::bench

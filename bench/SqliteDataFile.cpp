@@ -1,11 +1,14 @@
 #include "SqliteDataFile.h"
 
 #include "BenchError.h"
+#include "BenchRecord.h"
 #include "Database.h"
 #include "DemoLoad.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -33,19 +36,34 @@ public:
     ReadOnlyFile &operator=(const ReadOnlyFile &) = delete;
 
     // The first column of the first row; nullopt when the statement fails.
-    std::optional<qint64> number(const char *sql) const
+    std::optional<qint64> number(const QByteArray &sql) const
     {
-        if (m_failed)
-            return std::nullopt;
-        sqlite3_stmt *statement = nullptr;
         std::optional<qint64> result;
-        if (sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW)
-            result = sqlite3_column_int64(statement, 0);
-        sqlite3_finalize(statement);
+        firstValue(sql, [&](sqlite3_stmt *row) { result = sqlite3_column_int64(row, 0); });
+        return result;
+    }
+    std::optional<QByteArray> text(const QByteArray &sql) const
+    {
+        std::optional<QByteArray> result;
+        firstValue(sql, [&](sqlite3_stmt *row) {
+            result = QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(row, 0)), sqlite3_column_bytes(row, 0));
+        });
         return result;
     }
 
 private:
+    template <typename Read>
+    void firstValue(const QByteArray &sql, Read read) const
+    {
+        if (m_failed)
+            return;
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql.constData(), -1, &statement, nullptr) == SQLITE_OK
+            && sqlite3_step(statement) == SQLITE_ROW)
+            read(statement);
+        sqlite3_finalize(statement);
+    }
+
     sqlite3 *m_db = nullptr;
     bool m_failed = false;
 };
@@ -105,7 +123,13 @@ SqliteDataFile::State SqliteDataFile::inspect() const
         return State::Foreign;
     if (file.number("PRAGMA user_version") != qint32(m_seed))
         return State::Different;
-    return file.number("SELECT count(*) FROM \"korva_pcp.ficha_tecnica\"") == m_sheets ? State::Ready : State::Different;
+    // The sheets the scenarios wrote beside the demo data do not count.
+    const std::optional<QByteArray> record = file.text("SELECT KEYS FROM " + BenchRecord::table(true).toUtf8() + " WHERE NAME = '"
+                                                       + BenchRecord::dataSetName().toUtf8() + "'");
+    const std::optional<qint64> sheets =
+        record ? std::optional<qint64>(QJsonDocument::fromJson(*record).object().value(QStringLiteral("sheets")).toInteger(-1))
+               : file.number("SELECT count(*) FROM \"korva_pcp.ficha_tecnica\"");
+    return sheets == m_sheets ? State::Ready : State::Different;
 }
 
 void SqliteDataFile::generate(QTextStream &log) const
@@ -116,6 +140,7 @@ void SqliteDataFile::generate(QTextStream &log) const
     {
         GeneratorConnection connection(part);
         createDemoDatabase(connection.db(), m_sheets, m_seed, log);
+        BenchRecord::put(connection.db(), BenchRecord::dataSetName(), {{QStringLiteral("sheets"), m_sheets}});
         connection.exec(QStringLiteral("PRAGMA user_version = %1").arg(qint32(m_seed)));
         connection.exec(QStringLiteral("PRAGMA application_id = %1").arg(benchApplicationId));
     }

@@ -51,22 +51,28 @@ void checkScenarioNames(const BenchOptions &options)
             throw BenchError(QStringLiteral("unknown scenario '%1' (known: %2)").arg(name, known.join(QStringLiteral(", "))));
 }
 
-int run(const BenchOptions &options, QTextStream &out)
+// The chosen scenarios on one data set.
+void runScenarios(const BenchOptions &options, QTextStream &out, BenchReport &report)
 {
-    printSetting(out, options);
     BenchDatabase database(options, out);
     out << "data: " << database.description() << '\n';
     const auto baseline = EngineBaseline::create(database);
     // SQLite works in this thread: its CPU time is the figure a shared machine leaves
     // undisturbed. PostgreSQL works in its server process: only the wall clock sees it.
     const Clock clock = database.dialect() == korva::db::Dialect::Sqlite ? Clock::Cpu : Clock::Wall;
+    report.useClock(clock);
     out << "ratios on the " << (clock == Clock::Cpu ? "CPU time of this thread" : "wall clock")
         << "; the other clock in parentheses\n";
-    BenchReport report(out, !options.quick || options.check, options.goalScale, clock);
-    if (options.goalScale != 1)
-        out << "every goal's limit is scaled by " << options.goalScale << '\n';
     BenchContext context{options, database, *baseline, report};
-    for (const auto &scenario : ScenarioList::all()) {
+    const auto scenarios = ScenarioList::all();
+    for (const auto &scenario : scenarios) {
+        try {
+            scenario->prepare(context);
+        } catch (const std::exception &error) {
+            report.failure(scenario->name(), QStringLiteral("its rows could not be written: ") + QString::fromUtf8(error.what()));
+        }
+    }
+    for (const auto &scenario : scenarios) {
         if (!options.runs(scenario->name()))
             continue;
         try {
@@ -75,7 +81,24 @@ int run(const BenchOptions &options, QTextStream &out)
             report.failure(scenario->name(), QString::fromUtf8(error.what()));
         }
     }
+}
+
+int run(const BenchOptions &options, QTextStream &out)
+{
+    printSetting(out, options);
+    BenchReport report(out, !options.quick || options.check, options.goalScale, Clock::Cpu);
+    if (options.goalScale != 1)
+        out << "every goal's limit is scaled by " << options.goalScale << '\n';
+    if (options.sizes.isEmpty())
+        runScenarios(options, out, report);
+    for (const int sheets : options.sizes) {
+        out << "\n=== " << sheets << " sheets\n";
+        report.setSection(QStringLiteral("%1 sheets").arg(sheets));
+        runScenarios(options.forSize(sheets), out, report);
+    }
     report.summary();
+    if (!options.sizes.isEmpty())
+        report.sectionTable();
     const QStringList missed = options.check ? report.missedGoals() : QStringList();
     if (!missed.isEmpty()) {
         out << "\nkorva-bench --check: " << missed.size() << " goal(s) missed\n";

@@ -82,7 +82,11 @@ public:
     void rollback();
     bool inTransaction() const;
 
-    // Row memory of the session's closed queries, kept for the next ones (SlabPool).
+    // Row memory of the session's closed queries, kept for the next ones (SlabPool): as
+    // much as a large list held, so that it finds all of its memory when opened again
+    // (memory the pool lacks comes in page by page, each page zeroed by the system: at a
+    // million rows that was a tenth of the opening).
+    static constexpr size_t keptRowMemory = 512 * SlabPool::slabSize;
     const std::shared_ptr<SlabPool> &rowMemory() const { return m_rowMemory; }
     // Frees what closed queries left for reuse.
     void releaseRowMemory() { m_rowMemory->release(); }
@@ -107,7 +111,7 @@ private:
     std::unique_ptr<QSqlDatabase> m_ownHandle;
     std::unique_ptr<SqlEngine> m_engine;
     std::unique_ptr<OracleTranslator> m_translator;
-    std::shared_ptr<SlabPool> m_rowMemory = std::make_shared<SlabPool>();
+    std::shared_ptr<SlabPool> m_rowMemory = std::make_shared<SlabPool>(keptRowMemory);
 };
 
 // Binds for one translated statement, in the engine's parameter order.

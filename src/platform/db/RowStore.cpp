@@ -114,11 +114,14 @@ void *RowStore::Slabs::allocate(size_t bytes, size_t alignment)
     const size_t padding = (alignment - reinterpret_cast<quintptr>(m_free) % alignment) % alignment;
     if (bytes + padding > m_left) {
         const size_t size = std::max(bytes + alignment, m_nextSize);
-        m_nextSize = std::min(m_nextSize * 2, largestSlab);
         // A slab is about to be filled: its pages come in with one call instead of a
-        // fault each, or were in already when the pool had one.
-        const bool pooled = size == largestSlab && m_pool;
-        m_slabs.push_back({pooled ? m_pool->take() : SlabPool::fresh(size), pooled});
+        // fault each, or were in already when the pool had one. The smaller slabs a store
+        // starts with go to the pool too: new ones are faulted in and zeroed by the
+        // system at every opening, which at ten thousand rows cost as much as reading
+        // the rows. A slab made larger for one large value is not kept.
+        const bool pooled = size == m_nextSize && m_pool;
+        m_nextSize = std::min(m_nextSize * 2, largestSlab);
+        m_slabs.push_back({pooled ? m_pool->take(size) : SlabPool::fresh(size), size, pooled});
         m_free = m_slabs.back().memory.get();
         m_left = size;
         return allocate(bytes, alignment);
@@ -131,9 +134,10 @@ void *RowStore::Slabs::allocate(size_t bytes, size_t alignment)
 
 RowStore::Slabs::~Slabs()
 {
-    for (Slab &slab : m_slabs)
-        if (slab.pooled)
-            m_pool->give(std::move(slab.memory));
+    // The largest first: they hold the most rows where the pool is short of room.
+    for (auto slab = m_slabs.rbegin(); slab != m_slabs.rend(); ++slab)
+        if (slab->pooled)
+            m_pool->give(std::move(slab->memory), slab->size);
 }
 
 } // namespace korva::db

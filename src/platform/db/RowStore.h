@@ -61,6 +61,7 @@ private:
     private:
         struct Slab {
             SlabPool::Memory memory;
+            size_t size;
             bool pooled; // taken from the pool: goes back to it
         };
         std::shared_ptr<SlabPool> m_pool;

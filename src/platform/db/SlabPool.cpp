@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include <iterator>
 #include <new>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -34,19 +35,31 @@ void populate(char *memory, size_t size)
 
 } // namespace
 
-SlabPool::Memory SlabPool::take()
+SlabPool::Memory SlabPool::take(size_t size)
 {
-    if (m_kept.empty())
-        return fresh(slabSize);
-    Memory slab = std::move(m_kept.back());
-    m_kept.pop_back();
-    return slab;
+    for (auto kept = m_kept.rbegin(); kept != m_kept.rend(); ++kept) {
+        if (kept->size != size)
+            continue;
+        Memory slab = std::move(kept->memory);
+        m_kept.erase(std::next(kept).base());
+        m_keptBytes -= size;
+        return slab;
+    }
+    return fresh(size);
 }
 
-void SlabPool::give(Memory slab)
+void SlabPool::give(Memory slab, size_t size)
 {
-    if (slab && keptBytes() + slabSize <= m_keepAtMost)
-        m_kept.push_back(std::move(slab));
+    if (slab && m_keptBytes + size <= m_keepAtMost) {
+        m_kept.push_back({size, std::move(slab)});
+        m_keptBytes += size;
+    }
+}
+
+void SlabPool::release()
+{
+    m_kept.clear();
+    m_keptBytes = 0;
 }
 
 SlabPool::Memory SlabPool::fresh(size_t size)

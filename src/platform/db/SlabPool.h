@@ -23,21 +23,27 @@ public:
     SlabPool(const SlabPool &) = delete;
     SlabPool &operator=(const SlabPool &) = delete;
 
-    // A block of slabSize bytes, one kept or a new one.
-    Memory take();
-    // Kept while under the limit, freed otherwise.
-    void give(Memory slab);
+    // A block of size bytes (slabSize or a smaller one a store starts with), one kept
+    // or a new one.
+    Memory take(size_t size = slabSize);
+    // Kept while under the limit, freed otherwise; size as taken.
+    void give(Memory slab, size_t size = slabSize);
     // Frees every kept block.
-    void release() { m_kept.clear(); }
-    size_t keptBytes() const { return m_kept.size() * slabSize; }
+    void release();
+    size_t keptBytes() const { return m_keptBytes; }
 
     // New memory with its pages already in; a block of slabSize sits on a huge page
     // where the system allows it.
     static Memory fresh(size_t size);
 
 private:
+    struct Kept {
+        size_t size;
+        Memory memory;
+    };
     size_t m_keepAtMost;
-    std::vector<Memory> m_kept;
+    size_t m_keptBytes = 0;
+    std::vector<Kept> m_kept;
 };
 
 } // namespace korva::db

@@ -1,3 +1,4 @@
+#include "Database.h"
 #include "Query.h"
 #include "RowStore.h"
 #include "RowValues.h"
@@ -24,6 +25,8 @@ private slots:
     void storeSharesRepeatsAndKeepsTheRest();
     void storeRowsStartNullAndCopyOut();
     void slabsGoBackToThePoolUpToItsLimit();
+    void aSessionKeepsTheMemoryOfAList_data();
+    void aSessionKeepsTheMemoryOfAList();
 };
 
 void RowValuesTest::valuesComeBackAsSet_data()
@@ -219,6 +222,43 @@ void RowValuesTest::slabsGoBackToThePoolUpToItsLimit()
     QCOMPARE(pool->keptBytes(), size_t(0));
     RowStore alone(2); // no pool: its own memory, freed with it
     QCOMPARE(fill(alone, 100, "sem ").back()->values.value(1), QVariant(qlonglong(99)));
+}
+
+void RowValuesTest::aSessionKeepsTheMemoryOfAList_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("moreThanMiB");
+    // A list of a million rows held about 250 MiB; its session kept 32 MiB of it when it
+    // closed, so opening it again had the system fault in and zero the rest.
+    QTest::newRow("large, beyond 32 MiB") << 600000 << 32;
+    // A list of ten thousand rows fits in the slabs a store starts with, smaller than the
+    // ones the pool kept: none was kept, and each opening had them faulted in again.
+    QTest::newRow("small, in the first slabs alone") << 10000 << 0;
+}
+
+void RowValuesTest::aSessionKeepsTheMemoryOfAList()
+{
+    QFETCH(int, rows);
+    QFETCH(int, moreThanMiB);
+    Database session;
+    const std::shared_ptr<SlabPool> &pool = session.rowMemory();
+    {
+        RowStore store(2, pool);
+        fill(store, rows, "lista ");
+    }
+    const size_t kept = pool->keptBytes();
+    QVERIFY2(kept > size_t(moreThanMiB) * 1024 * 1024, qPrintable(QStringLiteral("%1 KiB kept").arg(kept >> 10)));
+    {
+        // Opened again, the same rows take every kept block and no more.
+        RowStore store(2, pool);
+        auto filled = fill(store, rows, "lista ");
+        QCOMPARE(pool->keptBytes(), size_t(0));
+        QCOMPARE(filled.back()->values.value(1), QVariant(qlonglong(rows - 1)));
+        filled.clear();
+    }
+    QCOMPARE(pool->keptBytes(), kept);
+    session.releaseRowMemory();
+    QCOMPARE(pool->keptBytes(), size_t(0));
 }
 
 QTEST_GUILESS_MAIN(RowValuesTest)
